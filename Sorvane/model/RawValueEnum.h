@@ -26,7 +26,7 @@
 //   fromRawValue<X>(raw)          exact, case-sensitive parse; anything else gives std::nullopt. Takes any
 //                                 Qt string (QString, QStringView, u"...", "..."), or an integer for
 //                                 RecoveryTriggerLevel
-//   allCases<X>()                 constexpr std::array of the cases in declaration order; only for the
+//   allCases<X>()                 const std::array& of the cases in declaration order (constexpr); only for the
 //                                 enumerations that list their cases (AppCategory does not)
 //   toJsonValue(x)                codable enumerations: the raw value as a JSON string
 //   fromJsonValue<X>(json, path)  codable enumerations: Result<X, DecodingError>; a non-string is a type
@@ -143,14 +143,26 @@ template<RawValueEnum E> std::optional<E> fromRawValue(RawValueArgument<E> raw)
     return std::nullopt;
 }
 
-template<CaseListingEnum E> constexpr auto allCases()
+namespace RawValueDetail {
+
+template<CaseListingEnum E> consteval auto makeAllCases()
 {
-    static_assert(RawValueDetail::isWellFormed<E>(), "raw-value table must list every case once, in declaration order");
+    static_assert(isWellFormed<E>(), "raw-value table must list every case once, in declaration order");
     constexpr auto& entries = RawValueTraits<E>::entries;
     std::array<E, entries.size()> cases {};
     for (std::size_t i = 0; i < entries.size(); ++i)
         cases[i] = entries[i].value;
     return cases;
+}
+
+template<CaseListingEnum E> inline constexpr auto allCasesOf = makeAllCases<E>();
+
+}
+
+// One array per enumeration for the whole run, so iterators from separate calls belong together.
+template<CaseListingEnum E> constexpr const auto& allCases()
+{
+    return RawValueDetail::allCasesOf<E>;
 }
 
 template<CodableEnum E> QJsonValue toJsonValue(E value)
