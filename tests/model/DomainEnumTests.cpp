@@ -9,6 +9,8 @@
 #include "model/ReflectionOutcome.h"
 #include "model/SensitivityPreset.h"
 #include "model/StretchRoutine.h"
+#include "support/DomainPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

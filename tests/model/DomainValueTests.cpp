@@ -3,6 +3,8 @@
 #include "model/MonitoredApp.h"
 #include "model/PromptAppUsage.h"
 #include "model/RecoveryPrompt.h"
+#include "support/DomainPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
