@@ -26,9 +26,10 @@
 //   fromRawValue<X>(raw)          exact, case-sensitive parse; anything else gives std::nullopt. Takes any
 //                                 Qt string (QString, QStringView, u"...", "..."), or an integer for
 //                                 RecoveryTriggerLevel
-//   allCases<X>()                 const std::array& of the cases in declaration order (constexpr); only for the
-//                                 enumerations that list their cases (AppCategory does not)
-//   toJsonValue(x)                codable enumerations: the raw value as a JSON string
+//   allCases<X>()                 constexpr, a const std::array& of the cases in declaration order; only
+//                                 where the enumeration lists its cases (not AppCategory, FocusSessionState)
+//   toJsonValue(x)                codable enumerations (not RecoveryTriggerLevel, FocusSessionState): the
+//                                 raw value as a JSON string
 //   fromJsonValue<X>(json, path)  codable enumerations: Result<X, DecodingError>; a non-string is a type
 //                                 mismatch, a string that is no raw value is corrupted data
 //   qHash(x, seed)                hashes the raw value; each header declares it as a plain overload
