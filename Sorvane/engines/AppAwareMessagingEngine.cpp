@@ -1,14 +1,14 @@
 #include "engines/AppAwareMessagingEngine.h"
 
 #include "engines/PromptCopyTables.h"
+#include "engines/SmartWorkClassifier.h"
 #include "model/L10n.h"
 
 #include <QRandomGenerator>
 #include <cmath>
 
-AppAwareMessagingEngine::AppAwareMessagingEngine(WebAppTest isWebApp, RandomIndex randomIndex)
-    : m_isWebApp(std::move(isWebApp))
-    , m_randomIndex(std::move(randomIndex))
+AppAwareMessagingEngine::AppAwareMessagingEngine(RandomIndex randomIndex)
+    : m_randomIndex(std::move(randomIndex))
 {
 }
 
@@ -58,7 +58,7 @@ PromptCopyContext AppAwareMessagingEngine::copyContext(
 {
     if (const auto app = knownPromptApp(bundleID))
         return PromptCopyContext::knownApp(*app);
-    if (m_isWebApp && m_isWebApp(bundleID))
+    if (SmartWorkClassifier::isWebApp(bundleID))
         return PromptCopyContext::browser(browserDisplayName(bundleID, name));
     if (!category)
         return PromptCopyContext::generic(name);

@@ -25,10 +25,8 @@ class AppAwareMessagingEngine {
 public:
     // Returns a uniformly drawn index in [0, count); count is never 0.
     using RandomIndex = std::function<std::size_t(std::size_t count)>;
-    // Whether an identifier is a browser or a browser-hosted web app.
-    using WebAppTest = std::function<bool(const QString& bundleID)>;
 
-    explicit AppAwareMessagingEngine(WebAppTest isWebApp, RandomIndex randomIndex = systemRandomIndex());
+    explicit AppAwareMessagingEngine(RandomIndex randomIndex = systemRandomIndex());
 
     static RandomIndex systemRandomIndex();
 
@@ -61,6 +59,5 @@ public:
 
 private:
     MessagingEngine m_messagingEngine;
-    WebAppTest m_isWebApp;
     RandomIndex m_randomIndex;
 };

@@ -1,5 +1,7 @@
 #include "engines/RecoveryTriggerEngine.h"
 
+#include "engines/SmartWorkClassifier.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -21,10 +23,8 @@ bool isAfternoon(Date now)
 
 }
 
-RecoveryTriggerEngine::RecoveryTriggerEngine(
-    AppAwareMessagingEngine appAwareMessagingEngine, KnownCategory knownCategory, const Clock& clock)
+RecoveryTriggerEngine::RecoveryTriggerEngine(AppAwareMessagingEngine appAwareMessagingEngine, const Clock& clock)
     : m_appAwareMessagingEngine(std::move(appAwareMessagingEngine))
-    , m_knownCategory(std::move(knownCategory))
     , m_clock(&clock)
 {
 }
@@ -39,10 +39,8 @@ PromptComposition RecoveryTriggerEngine::makePrompt(RecoveryTriggerLevel level, 
 
     const auto& primary = usage.primaryApp;
     if (primary && primary->dwellSeconds >= appAwareThreshold(usage.sessionDuration)) {
-        const std::optional<AppCategory> category
-            = m_knownCategory ? m_knownCategory(primary->bundleIdentifier) : std::nullopt;
-        const PromptCopyContext context
-            = m_appAwareMessagingEngine.copyContext(primary->bundleIdentifier, primary->name, category);
+        const PromptCopyContext context = m_appAwareMessagingEngine.copyContext(
+            primary->bundleIdentifier, primary->name, SmartWorkClassifier::knownCategory(primary->bundleIdentifier));
         const std::vector<PromptCopyVariant> table = m_appAwareMessagingEngine.copyTable(context);
         // The table ships with the program; should it be missing, the generic texts still say something.
         if (!table.empty()) {

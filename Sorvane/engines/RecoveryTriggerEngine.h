@@ -2,7 +2,6 @@
 
 #include "engines/AppAwareMessagingEngine.h"
 #include "engines/PromptComposition.h"
-#include "model/AppCategory.h"
 #include "model/Clock.h"
 #include "model/CognitiveLoadLevel.h"
 #include "model/MessagePersonality.h"
@@ -10,7 +9,6 @@
 #include "model/RecoveryTriggerLevel.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,10 +32,8 @@ struct PromptUsage {
 // session, otherwise fixed texts by level and personality.
 class RecoveryTriggerEngine {
 public:
-    // The built-in category of a normalized bundle identifier, if it has one.
-    using KnownCategory = std::function<std::optional<AppCategory>(const QString& bundleID)>;
-
-    RecoveryTriggerEngine(AppAwareMessagingEngine appAwareMessagingEngine, KnownCategory knownCategory,
+    // The clock is read only for the time of day of the generic wording.
+    explicit RecoveryTriggerEngine(AppAwareMessagingEngine appAwareMessagingEngine = AppAwareMessagingEngine(),
         const Clock& clock = SystemClock::shared());
 
     PromptComposition makePrompt(RecoveryTriggerLevel level, const PromptUsage& usage, MessagePersonality personality,
@@ -52,6 +48,5 @@ public:
 
 private:
     AppAwareMessagingEngine m_appAwareMessagingEngine;
-    KnownCategory m_knownCategory;
     const Clock* m_clock { &SystemClock::shared() };
 };

@@ -4,7 +4,6 @@
 #include "support/ManualClock.h"
 #include "support/TestEnvironment.h"
 
-#include <QHash>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -12,30 +11,6 @@ namespace {
 
 using Level = RecoveryTriggerLevel;
 using P = MessagePersonality;
-
-// The work classifier's answers for the identifiers these tests use.
-std::optional<AppCategory> knownCategory(const QString& bundleID)
-{
-    static const QHash<QString, AppCategory> categories {
-        { "com.apple.dt.Xcode", AppCategory::deepWork },
-        { "com.ulyssesapp.mac", AppCategory::deepWork },
-        { "com.framer.Desktop", AppCategory::design },
-        { "com.tinyspeck.slackmacgap", AppCategory::communication },
-        { "us.zoom.xos", AppCategory::meeting },
-        { "com.google.Chrome.app.Default", AppCategory::meeting },
-    };
-    if (const auto found = categories.constFind(bundleID); found != categories.constEnd())
-        return *found;
-    if (bundleID == "com.google.Chrome" || bundleID == "com.vivaldi.Vivaldi")
-        return AppCategory::deepWork;
-    return std::nullopt;
-}
-
-bool isWebApp(const QString& bundleID)
-{
-    static const QSet<QString> browsers { "com.google.Chrome", "com.apple.Safari", "com.vivaldi.Vivaldi" };
-    return browsers.contains(bundleID) || bundleID.startsWith("com.google.Chrome.app.");
-}
 
 // Hands out indices from a script and records how many candidates each draw had.
 struct ScriptedRandom {
@@ -60,7 +35,7 @@ protected:
 
     RecoveryTriggerEngine engine()
     {
-        return { AppAwareMessagingEngine(isWebApp, m_random.function()), knownCategory, m_clock };
+        return RecoveryTriggerEngine(AppAwareMessagingEngine(m_random.function()), m_clock);
     }
 
     static PromptUsage usage(const QString& bundleID, const QString& name, double dwell, double session)
@@ -249,14 +224,14 @@ TEST_F(PromptCompositionTest, PreviousCopyKeyExcludesOnlyItsOwnVariant)
     EXPECT_EQ(messaging.chooseVariant(single, "solo", QStringLiteral("solo:0")).copyKey, "solo:0");
 
     // The system generator stays within the candidates.
-    const AppAwareMessagingEngine systemRandom(isWebApp);
+    const AppAwareMessagingEngine systemRandom;
     for (int i = 0; i < 50; ++i)
         EXPECT_NE(systemRandom.chooseVariant(slack, "slack", QStringLiteral("slack:2")).copyKey, "slack:2");
 }
 
 TEST_F(PromptCompositionTest, StatLines)
 {
-    const AppAwareMessagingEngine messaging(isWebApp);
+    const AppAwareMessagingEngine messaging;
     const PromptAppUsage xcode { "com.apple.dt.Xcode", "Xcode", 25 };
     const PromptAppUsage slack { "com.tinyspeck.slackmacgap", "Slack", 12 };
     const PromptAppUsage figma { "com.figma.Desktop", "Figma", 6 };
@@ -289,7 +264,7 @@ TEST_F(PromptCompositionTest, AppNamesAreInsertedLiterally)
 {
     // A name that looks like markup, a placeholder or a format argument must come out exactly as it went in.
     const QString hostile = QStringLiteral("<b>{minutes}</b> {app} %2 %1 {apps} {");
-    const AppAwareMessagingEngine messaging(isWebApp);
+    const AppAwareMessagingEngine messaging;
 
     EXPECT_EQ(AppAwareMessagingEngine::fillPlaceholders(
                   "{app} · {app} for {minutes} with {apps} {other} {app", { hostile, "12", "A & B" }),
