@@ -124,7 +124,7 @@ struct EntityDescriptor {
 // "Z" followed by the name in capitals, the naming rule for tables and columns.
 QByteArray storeName(const char* name);
 
-namespace detail {
+namespace EntityDescriptorDetail {
 template<typename> struct MemberPointer;
 template<typename C, typename V> struct MemberPointer<V C::*> {
     using Class = C;
@@ -135,8 +135,8 @@ template<typename C, typename V> struct MemberPointer<V C::*> {
 // Describes the stored property `Member` (a pointer to a data member of a model) under `name`.
 template<auto Member> AttributeDescriptor attribute(const char* name, AttributeOptions options = {})
 {
-    using Model = typename detail::MemberPointer<decltype(Member)>::Class;
-    using Value = typename detail::MemberPointer<decltype(Member)>::Value;
+    using Model = typename EntityDescriptorDetail::MemberPointer<decltype(Member)>::Class;
+    using Value = typename EntityDescriptorDetail::MemberPointer<decltype(Member)>::Value;
     using Traits = AttributeTraits<Value>;
     AttributeDescriptor descriptor;
     descriptor.name = name;

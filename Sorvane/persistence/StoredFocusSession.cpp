@@ -4,7 +4,7 @@
 
 StoredFocusSession::StoredFocusSession(QUuid id, Date startedAt, std::optional<Date> endedAt,
     QString appBundleIdentifier, QString appName, double durationSeconds, qint64 peakCognitiveLoad,
-    QString categoryRawValue)
+    AppCategory category)
     : id(id)
     , startedAt(startedAt)
     , endedAt(endedAt)
@@ -12,7 +12,7 @@ StoredFocusSession::StoredFocusSession(QUuid id, Date startedAt, std::optional<D
     , appName(std::move(appName))
     , durationSeconds(durationSeconds)
     , peakCognitiveLoad(peakCognitiveLoad)
-    , categoryRawValue(std::move(categoryRawValue))
+    , categoryRawValue(rawValue(category))
 {
 }
 

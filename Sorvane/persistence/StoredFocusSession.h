@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AppCategory.h"
 #include "model/Date.h"
 #include "persistence/PersistentModel.h"
 
@@ -15,7 +16,7 @@ struct EntityDescriptor;
 class StoredFocusSession final : public PersistentModel {
 public:
     StoredFocusSession(QUuid id, Date startedAt, std::optional<Date> endedAt, QString appBundleIdentifier,
-        QString appName, double durationSeconds, qint64 peakCognitiveLoad, QString categoryRawValue);
+        QString appName, double durationSeconds, qint64 peakCognitiveLoad, AppCategory category);
 
     static const EntityDescriptor& entity();
     const EntityDescriptor& entityDescriptor() const override { return entity(); }

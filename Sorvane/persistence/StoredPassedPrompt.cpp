@@ -2,10 +2,10 @@
 
 #include "persistence/EntityDescriptor.h"
 
-StoredPassedPrompt::StoredPassedPrompt(QUuid id, Date occurredAt, qint64 levelRawValue)
+StoredPassedPrompt::StoredPassedPrompt(QUuid id, Date occurredAt, RecoveryTriggerLevel level)
     : id(id)
     , occurredAt(occurredAt)
-    , levelRawValue(levelRawValue)
+    , levelRawValue(rawValue(level))
 {
 }
 

@@ -2,12 +2,12 @@
 
 #include "persistence/EntityDescriptor.h"
 
-StoredRecoverySession::StoredRecoverySession(QUuid id, Date startedAt, std::optional<Date> endedAt,
-    QString typeRawValue, double plannedDurationSeconds, double completedDurationSeconds, bool wasCompleted)
+StoredRecoverySession::StoredRecoverySession(QUuid id, Date startedAt, std::optional<Date> endedAt, RecoveryType type,
+    double plannedDurationSeconds, double completedDurationSeconds, bool wasCompleted)
     : id(id)
     , startedAt(startedAt)
     , endedAt(endedAt)
-    , typeRawValue(std::move(typeRawValue))
+    , typeRawValue(rawValue(type))
     , plannedDurationSeconds(plannedDurationSeconds)
     , completedDurationSeconds(completedDurationSeconds)
     , wasCompleted(wasCompleted)

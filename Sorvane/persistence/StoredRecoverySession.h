@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Date.h"
+#include "model/RecoveryType.h"
 #include "persistence/PersistentModel.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ struct EntityDescriptor;
 // `startedAt` is the time stamp by which history windows and pruning select it.
 class StoredRecoverySession final : public PersistentModel {
 public:
-    StoredRecoverySession(QUuid id, Date startedAt, std::optional<Date> endedAt, QString typeRawValue,
+    StoredRecoverySession(QUuid id, Date startedAt, std::optional<Date> endedAt, RecoveryType type,
         double plannedDurationSeconds, double completedDurationSeconds, bool wasCompleted);
 
     static const EntityDescriptor& entity();

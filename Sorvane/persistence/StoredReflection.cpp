@@ -2,11 +2,11 @@
 
 #include "persistence/EntityDescriptor.h"
 
-StoredReflection::StoredReflection(QUuid id, Date recordedAt, QString recoveryTypeRawValue, QString outcomeRawValue)
+StoredReflection::StoredReflection(QUuid id, Date recordedAt, RecoveryType recoveryType, ReflectionOutcome outcome)
     : id(id)
     , recordedAt(recordedAt)
-    , recoveryTypeRawValue(std::move(recoveryTypeRawValue))
-    , outcomeRawValue(std::move(outcomeRawValue))
+    , recoveryTypeRawValue(rawValue(recoveryType))
+    , outcomeRawValue(rawValue(outcome))
 {
 }
 

@@ -5,6 +5,7 @@
 #include "persistence/StoredPassedPrompt.h"
 #include "persistence/StoredRecoverySession.h"
 #include "persistence/StoredReflection.h"
+#include "persistence/StoredSettings.h"
 #include "support/StoreFixtures.h"
 
 #include <QFile>
@@ -34,7 +35,7 @@ std::shared_ptr<StoredFocusSession> focusSession(
     double startedAt, double duration, const char* app = "com.example.editor")
 {
     return std::make_shared<StoredFocusSession>(QUuid::createUuid(), Date::fromReference(startedAt), std::nullopt,
-        QString::fromLatin1(app), QStringLiteral("Editor"), duration, 0, QStringLiteral("deepWork"));
+        QString::fromLatin1(app), QStringLiteral("Editor"), duration, 0, AppCategory::deepWork);
 }
 
 template<typename T> std::vector<std::shared_ptr<T>> fetchAll(ModelContext& context, FetchDescriptor<T> descriptor = {})
@@ -64,21 +65,43 @@ TEST(ModelContextTest, EveryModelSurvivesASaveAndAReopen)
     const QUuid reflectionId = QUuid::createUuid();
     ModelContext& context = store.context();
     context.insert(std::make_shared<StoredFocusSession>(focusId, Date::fromReference(1000.5), std::nullopt,
-        QStringLiteral("com.microsoft.VSCode"), QStringLiteral("VS Code — Ünïcode"), 61.25, 87,
-        QStringLiteral("design")));
+        QStringLiteral("com.microsoft.VSCode"), QStringLiteral("VS Code — Ünïcode"), 61.25, 87, AppCategory::design));
     context.insert(std::make_shared<StoredRecoverySession>(
-        recoveryId, Date::fromReference(2000), Date::fromReference(2000), QStringLiteral("breathe"), 120, 119.5, true));
-    context.insert(std::make_shared<StoredPassedPrompt>(promptId, Date::fromReference(3000), 4));
+        recoveryId, Date::fromReference(2000), Date::fromReference(2000), RecoveryType::breathe, 120, 119.5, true));
+    context.insert(
+        std::make_shared<StoredPassedPrompt>(promptId, Date::fromReference(3000), RecoveryTriggerLevel::immersive));
     context.insert(std::make_shared<StoredDailySummary>(
         QStringLiteral("2026-3-9"), 3600.5, 3, 97, Date::fromReference(4000), Date::fromReference(3900), std::nullopt));
     context.insert(std::make_shared<StoredReflection>(
-        reflectionId, Date::fromReference(5000), QStringLiteral("walk"), QStringLiteral("better")));
+        reflectionId, Date::fromReference(5000), RecoveryType::walk, ReflectionOutcome::better));
     context.insert(
         std::make_shared<StoredMetrics>(QStringLiteral("metrics"), 1, 2, 3, 4, 5, Date::fromReference(6000)));
+    const QList<MonitoredApp> apps {
+        { "com.example.a", "A", "com.example.a", true, AppCategory::meeting },
+        { "com.example.b", "B", "com.example.b", false, AppCategory::design },
+    };
+    auto settings = std::make_shared<StoredSettings>(QStringLiteral("default"), MessagePersonality::stoic, apps,
+        QStringList { QStringLiteral("x"), QStringLiteral("x") }, SensitivityPreset::strict);
+    settings->lastCalibrationAt = Date::fromReference(7000);
+    settings->sensitivityIsManual = true;
+    settings->criticalAlertVolume = 0.55;
+    context.insert(settings);
     ASSERT_TRUE(context.save());
 
     store.open();
     ModelContext& reopened = store.context();
+
+    const auto settingsRows = fetchAll<StoredSettings>(reopened);
+    ASSERT_EQ(settingsRows.size(), 1u);
+    EXPECT_EQ(settingsRows[0]->id, QStringLiteral("default"));
+    EXPECT_EQ(settingsRows[0]->monitoredApps(), apps);
+    EXPECT_EQ(settingsRows[0]->enabledBundleIdentifiers, (QStringList { QStringLiteral("x"), QStringLiteral("x") }));
+    EXPECT_EQ(settingsRows[0]->personalityRawValue, QStringLiteral("stoic"));
+    EXPECT_EQ(settingsRows[0]->sensitivityPresetRawValue, QStringLiteral("strict"));
+    EXPECT_EQ(settingsRows[0]->lastCalibrationAt, std::optional<Date>(Date::fromReference(7000)));
+    EXPECT_TRUE(settingsRows[0]->sensitivityIsManual);
+    EXPECT_TRUE(settingsRows[0]->criticalAlertSoundEnabled);
+    EXPECT_EQ(settingsRows[0]->criticalAlertVolume, 0.55);
 
     const auto sessions = fetchAll<StoredFocusSession>(reopened);
     ASSERT_EQ(sessions.size(), 1u);

@@ -5,6 +5,7 @@
 #include "persistence/StoredPassedPrompt.h"
 #include "persistence/StoredRecoverySession.h"
 #include "persistence/StoredReflection.h"
+#include "support/LogCapture.h"
 #include "support/ManualClock.h"
 #include "support/StoreFixtures.h"
 #include "support/TestEnvironment.h"
@@ -12,6 +13,16 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+std::vector<QString> texts(const LogCapture& log, QtMsgType type)
+{
+    std::vector<QString> result;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.type == type)
+            result.push_back(entry.message);
+    }
+    return result;
+}
 
 const QString readOnly = QStringLiteral("attempt to write a readonly database");
 
@@ -30,7 +41,8 @@ protected:
     // Leaves one change pending so that every save has something to write.
     void makeChange()
     {
-        m_store.context().insert(std::make_shared<StoredPassedPrompt>(QUuid::createUuid(), clock.now(), 1));
+        m_store.context().insert(
+            std::make_shared<StoredPassedPrompt>(QUuid::createUuid(), clock.now(), RecoveryTriggerLevel::light));
     }
 
     ManualClock clock { ManualClock::localDate(2026, 3, 9, 12) };
@@ -47,7 +59,7 @@ TEST_F(PersistenceServiceTest, TheThirdFailureInARowRaisesTheAlarmOnce)
     service.setOnRepeatedFailures([&] {
         ++alarms;
         // The alarm comes before the failing save returns, after the fault line.
-        EXPECT_EQ(log.texts(QtCriticalMsg).size(), static_cast<size_t>(alarms));
+        EXPECT_EQ(texts(log, QtCriticalMsg).size(), static_cast<size_t>(alarms));
     });
     makeChange();
     m_store.setWritesFail(true);
@@ -60,9 +72,9 @@ TEST_F(PersistenceServiceTest, TheThirdFailureInARowRaisesTheAlarmOnce)
         EXPECT_EQ(service.consecutiveFailures(), attempt);
     }
     EXPECT_EQ(alarms, 1);
-    EXPECT_EQ(log.texts(QtWarningMsg),
+    EXPECT_EQ(texts(log, QtWarningMsg),
         (std::vector<QString> { saveFailedLine(1), saveFailedLine(2), saveFailedLine(3), saveFailedLine(4) }));
-    EXPECT_EQ(log.texts(QtCriticalMsg), std::vector<QString> { faultLine });
+    EXPECT_EQ(texts(log, QtCriticalMsg), std::vector<QString> { faultLine });
     // The failed saves left the change pending.
     EXPECT_TRUE(m_store.context().hasChanges());
 
@@ -90,7 +102,7 @@ TEST_F(PersistenceServiceTest, ASuccessInBetweenKeepsTheAlarmSilent)
     }
     EXPECT_EQ(service.consecutiveFailures(), 1);
     EXPECT_EQ(alarms, 0);
-    EXPECT_TRUE(log.texts(QtCriticalMsg).empty());
+    EXPECT_TRUE(texts(log, QtCriticalMsg).empty());
 }
 
 TEST_F(PersistenceServiceTest, WithoutACallbackTheFaultLineIsStillWritten)
@@ -100,7 +112,7 @@ TEST_F(PersistenceServiceTest, WithoutACallbackTheFaultLineIsStillWritten)
     m_store.setWritesFail(true);
     for (int attempt = 1; attempt <= 3; ++attempt)
         EXPECT_FALSE(service.save(m_store.context(), QStringLiteral("settings")));
-    EXPECT_EQ(log.texts(QtCriticalMsg), std::vector<QString> { faultLine });
+    EXPECT_EQ(texts(log, QtCriticalMsg), std::vector<QString> { faultLine });
 }
 
 class HistoryPruningTest : public testing::Test {
@@ -129,16 +141,18 @@ TEST_F(HistoryPruningTest, DeletesHistoryOlderThanTheCutoffAndKeepsTheRest)
     ModelContext& context = m_store.context();
     // Started 181 days ago, ended 179 days ago: selected by its start.
     context.insert(std::make_shared<StoredFocusSession>(QUuid::createUuid(), daysAgo(181), daysAgo(179),
-        QStringLiteral("com.example"), QStringLiteral("Example"), 60, 10, QStringLiteral("deepWork")));
+        QStringLiteral("com.example"), QStringLiteral("Example"), 60, 10, AppCategory::deepWork));
     context.insert(std::make_shared<StoredFocusSession>(QUuid::createUuid(), daysAgo(180), std::nullopt,
-        QStringLiteral("com.example"), QStringLiteral("Example"), 60, 10, QStringLiteral("deepWork")));
+        QStringLiteral("com.example"), QStringLiteral("Example"), 60, 10, AppCategory::deepWork));
     context.insert(std::make_shared<StoredRecoverySession>(
-        QUuid::createUuid(), daysAgo(181), daysAgo(181), QStringLiteral("walk"), 300, 300, true));
-    context.insert(std::make_shared<StoredPassedPrompt>(QUuid::createUuid(), daysAgo(181), 2));
-    context.insert(std::make_shared<StoredPassedPrompt>(QUuid::createUuid(), daysAgo(179), 2));
+        QUuid::createUuid(), daysAgo(181), daysAgo(181), RecoveryType::walk, 300, 300, true));
+    context.insert(
+        std::make_shared<StoredPassedPrompt>(QUuid::createUuid(), daysAgo(181), RecoveryTriggerLevel::recommended));
+    context.insert(
+        std::make_shared<StoredPassedPrompt>(QUuid::createUuid(), daysAgo(179), RecoveryTriggerLevel::recommended));
     // Half an hour before the cutoff by the calendar, but half an hour after 180 x 86400 s ago.
     context.insert(std::make_shared<StoredReflection>(
-        QUuid::createUuid(), daysAgo(180) - 1800, QStringLiteral("walk"), QStringLiteral("same")));
+        QUuid::createUuid(), daysAgo(180) - 1800, RecoveryType::walk, ReflectionOutcome::same));
     context.insert(std::make_shared<StoredDailySummary>(
         QStringLiteral("2024-1-1"), 10, 1, 90, daysAgo(600), std::nullopt, std::nullopt));
     ASSERT_TRUE(context.save());
@@ -147,7 +161,7 @@ TEST_F(HistoryPruningTest, DeletesHistoryOlderThanTheCutoffAndKeepsTheRest)
     service.pruneHistory(180, context);
 
     EXPECT_EQ(
-        log.texts(QtInfoMsg), std::vector<QString> { QStringLiteral("Pruned 4 history rows older than 180 days") });
+        texts(log, QtInfoMsg), std::vector<QString> { QStringLiteral("Pruned 4 history rows older than 180 days") });
     EXPECT_FALSE(context.hasChanges());
     m_store.open();
     EXPECT_EQ(count<StoredFocusSession>(), 1u); // the one stamped exactly at the cutoff stays
@@ -159,23 +173,25 @@ TEST_F(HistoryPruningTest, DeletesHistoryOlderThanTheCutoffAndKeepsTheRest)
 
 TEST_F(HistoryPruningTest, NothingOldMeansNoSaveAndNoLogLine)
 {
-    m_store.context().insert(std::make_shared<StoredPassedPrompt>(QUuid::createUuid(), daysAgo(179), 2));
+    m_store.context().insert(
+        std::make_shared<StoredPassedPrompt>(QUuid::createUuid(), daysAgo(179), RecoveryTriggerLevel::recommended));
     ASSERT_TRUE(m_store.context().save());
     m_store.setWritesFail(true);
     LogCapture log("com.sorvane.app.Persistence");
     service.pruneHistory(180, m_store.context());
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.entries().isEmpty());
     EXPECT_EQ(service.consecutiveFailures(), 0);
 }
 
 TEST_F(HistoryPruningTest, AFailedSaveIsLoggedByTheGateAndByThePruning)
 {
-    m_store.context().insert(std::make_shared<StoredPassedPrompt>(QUuid::createUuid(), daysAgo(200), 2));
+    m_store.context().insert(
+        std::make_shared<StoredPassedPrompt>(QUuid::createUuid(), daysAgo(200), RecoveryTriggerLevel::recommended));
     ASSERT_TRUE(m_store.context().save());
     m_store.setWritesFail(true);
     LogCapture log("com.sorvane.app.Persistence");
     service.pruneHistory(180, m_store.context());
-    EXPECT_EQ(log.texts(QtWarningMsg),
+    EXPECT_EQ(texts(log, QtWarningMsg),
         (std::vector<QString> {
             QStringLiteral("Persistence save failed (history pruning): %1 [consecutive: 1]").arg(readOnly),
             QStringLiteral("History pruning failed: Failed to save history pruning: %1").arg(readOnly),

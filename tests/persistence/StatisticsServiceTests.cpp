@@ -26,13 +26,13 @@ protected:
     void addSession(Date startedAt, double duration)
     {
         m_store.context().insert(std::make_shared<StoredFocusSession>(QUuid::createUuid(), startedAt, std::nullopt,
-            QStringLiteral("com.example"), QStringLiteral("Example"), duration, 40, QStringLiteral("deepWork")));
+            QStringLiteral("com.example"), QStringLiteral("Example"), duration, 40, AppCategory::deepWork));
     }
 
     void addRecovery(Date startedAt, bool completed)
     {
         m_store.context().insert(std::make_shared<StoredRecoverySession>(
-            QUuid::createUuid(), startedAt, startedAt, QStringLiteral("walk"), 300, completed ? 300 : 100, completed));
+            QUuid::createUuid(), startedAt, startedAt, RecoveryType::walk, 300, completed ? 300 : 100, completed));
     }
 
     static Date local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
@@ -193,7 +193,7 @@ TEST_F(StatisticsServiceTest, TheLongestSessionMustLastAtLeastTwoMinutes)
         for (double duration : c.durations)
             store.context().insert(
                 std::make_shared<StoredFocusSession>(QUuid::createUuid(), clock.now() - 3600, std::nullopt,
-                    QStringLiteral("com.example"), QStringLiteral("Example"), duration, 0, QStringLiteral("deepWork")));
+                    QStringLiteral("com.example"), QStringLiteral("Example"), duration, 0, AppCategory::deepWork));
         const auto result = StatisticsService::weeklyMetrics(store.context(), clock);
         EXPECT_EQ(result.metrics.sessionCount, static_cast<int>(c.durations.size()));
         EXPECT_EQ(result.longestSession ? std::optional<double>(result.longestSession->durationSeconds) : std::nullopt,

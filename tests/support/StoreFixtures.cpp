@@ -81,36 +81,3 @@ void TestStore::executeDirectly(const QString& path, const char* sql)
     sqlite3_free(message);
     sqlite3_close(handle);
 }
-
-namespace {
-LogCapture* activeCapture = nullptr;
-}
-
-LogCapture::LogCapture(const char* category)
-    : m_category(category)
-{
-    activeCapture = this;
-    m_previous = qInstallMessageHandler(&LogCapture::handler);
-}
-
-LogCapture::~LogCapture()
-{
-    qInstallMessageHandler(m_previous);
-    activeCapture = nullptr;
-}
-
-void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (activeCapture && context.category && activeCapture->m_category == context.category)
-        activeCapture->m_lines.push_back(Line { type, message });
-}
-
-std::vector<QString> LogCapture::texts(QtMsgType type) const
-{
-    std::vector<QString> result;
-    for (const Line& line : m_lines) {
-        if (line.type == type)
-            result.push_back(line.text);
-    }
-    return result;
-}

@@ -6,9 +6,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
-#include <QtMessageHandler>
 #include <memory>
-#include <vector>
 
 class ModelContext;
 
@@ -43,29 +41,4 @@ public:
 private:
     QTemporaryDir m_folder;
     std::unique_ptr<ModelContainer> m_container;
-};
-
-// Collects the log lines of one category while it lives.
-class LogCapture {
-public:
-    struct Line {
-        QtMsgType type;
-        QString text;
-    };
-
-    explicit LogCapture(const char* category);
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<Line>& lines() const { return m_lines; }
-    std::vector<QString> texts(QtMsgType type) const;
-    void clear() { m_lines.clear(); }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message);
-
-    QByteArray m_category;
-    std::vector<Line> m_lines;
-    QtMessageHandler m_previous { nullptr };
 };
