@@ -373,15 +373,11 @@ Result<std::vector<std::shared_ptr<PersistentModel>>, StoreError> ModelContext::
             continue;
         }
         std::shared_ptr<PersistentModel> object = entity.make();
-        std::vector<SqlValue> values;
-        values.reserve(static_cast<size_t>(columnCount));
-        for (int i = 0; i < columnCount; ++i) {
-            values.push_back(select.column(i + 1));
-            entity.attributes[static_cast<size_t>(i)].set(*object, values.back());
-        }
+        for (int i = 0; i < columnCount; ++i)
+            entity.attributes[static_cast<size_t>(i)].set(*object, select.column(i + 1));
         object->m_primaryKey = key;
         object->m_context = this;
-        entityState.canonical.emplace(key, Tracked { object, std::move(values), false });
+        entityState.canonical.emplace(key, Tracked { object, valuesOf(*object), false });
         if (request.predicate && !request.predicate(*object))
             continue;
         results.push_back(std::move(object));
@@ -603,7 +599,9 @@ void ModelContext::applySavedChanges(std::vector<SavedUpdate>& updates, std::vec
         auto refresh = [&](Tracked& tracked) {
             for (size_t i = 0; i < entity->attributes.size(); ++i)
                 entity->attributes[i].set(*tracked.object, values[i]);
-            tracked.snapshot = values;
+            // Compare later changes with the values as the object holds them: SQLite may hand back
+            // an integral REAL as an INTEGER, which would otherwise look like a change forever.
+            tracked.snapshot = valuesOf(*tracked.object);
         };
         if (const auto canonical = entityState.canonical.find(key); canonical != entityState.canonical.end())
             refresh(canonical->second);

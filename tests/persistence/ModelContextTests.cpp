@@ -87,6 +87,8 @@ TEST(ModelContextTest, EveryModelSurvivesASaveAndAReopen)
     settings->criticalAlertVolume = 0.55;
     context.insert(settings);
     ASSERT_TRUE(context.save());
+    // What was just written counts as clean, whatever form SQLite handed the values back in.
+    EXPECT_FALSE(context.hasChanges());
 
     store.open();
     ModelContext& reopened = store.context();
