@@ -89,9 +89,9 @@ AppUsageSummary SessionAppUsageTracker::usageSummary(
         dwell[*m_currentBundleID] += now - *m_lastTickAt;
 
     AppUsageSummary summary;
-    summary.entries.reserve(dwell.size());
+    summary.entries.reserve(std::size_t(dwell.size()));
     for (auto it = dwell.constBegin(); it != dwell.constEnd(); ++it)
-        summary.entries.append(AppUsageEntry { it.key(), displayName(it.key()), it.value() });
+        summary.entries.push_back(AppUsageEntry { it.key(), displayName(it.key()), it.value() });
     std::sort(summary.entries.begin(), summary.entries.end(),
         [](const AppUsageEntry& a, const AppUsageEntry& b) { return a.dwellSeconds > b.dwellSeconds; });
     summary.minutesSinceLastActivity = wholeMinutes(now - snapshot.lastActivityAt);
@@ -99,28 +99,28 @@ AppUsageSummary SessionAppUsageTracker::usageSummary(
     return summary;
 }
 
-QList<PromptAppUsage> SessionAppUsageTracker::featuredApps(
-    int limit, const QList<AppUsageEntry>& entries, double sessionDuration)
+std::vector<PromptAppUsage> SessionAppUsageTracker::featuredApps(
+    int limit, const std::vector<AppUsageEntry>& entries, double sessionDuration)
 {
-    QList<PromptAppUsage> featured;
+    std::vector<PromptAppUsage> featured;
     for (const AppUsageEntry& entry : entries) {
-        if (featured.size() >= limit)
+        if (std::ssize(featured) >= limit)
             break;
         if (!isWorkCandidate(entry.bundleIdentifier) || !holdsFeaturedShare(entry.dwellSeconds, sessionDuration))
             continue;
-        featured.append(
+        featured.push_back(
             PromptAppUsage { entry.bundleIdentifier, entry.name, std::max(wholeMinutes(entry.dwellSeconds), 1) });
     }
     return featured;
 }
 
-std::optional<AppUsageEntry> SessionAppUsageTracker::primaryApp(const QList<AppUsageEntry>& entries, double)
+std::optional<AppUsageEntry> SessionAppUsageTracker::primaryApp(const std::vector<AppUsageEntry>& entries, double)
 {
     for (const AppUsageEntry& entry : entries) {
         if (isWorkCandidate(entry.bundleIdentifier))
             return entry;
     }
-    if (entries.isEmpty())
+    if (entries.empty())
         return std::nullopt;
-    return entries.first();
+    return entries.front();
 }

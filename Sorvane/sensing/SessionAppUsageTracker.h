@@ -6,9 +6,9 @@
 #include "model/PromptAppUsage.h"
 
 #include <QHash>
-#include <QList>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // Time in front of one application during the running focus session.
 struct AppUsageEntry {
@@ -21,7 +21,7 @@ struct AppUsageEntry {
 
 // What a recovery prompt may say about the session's applications.
 struct AppUsageSummary {
-    QList<AppUsageEntry> entries; // largest dwell first
+    std::vector<AppUsageEntry> entries; // largest dwell first
     int minutesSinceLastActivity { 0 }; // whole minutes, never negative
     double sessionDuration { 0 };
 
@@ -46,9 +46,10 @@ public:
 
     // Up to `limit` work applications that held at least a tenth of the session and at least 300 s, in
     // the order given.
-    static QList<PromptAppUsage> featuredApps(int limit, const QList<AppUsageEntry>& entries, double sessionDuration);
+    static std::vector<PromptAppUsage> featuredApps(
+        int limit, const std::vector<AppUsageEntry>& entries, double sessionDuration);
     // The first work application of the list, else its first entry. The session duration plays no part.
-    static std::optional<AppUsageEntry> primaryApp(const QList<AppUsageEntry>& entries, double sessionDuration);
+    static std::optional<AppUsageEntry> primaryApp(const std::vector<AppUsageEntry>& entries, double sessionDuration);
 
     // Credited seconds of a dwell key (the interval in progress excluded).
     double dwellSeconds(const QString& bundleID) const { return m_dwellByBundle.value(bundleID, 0.0); }

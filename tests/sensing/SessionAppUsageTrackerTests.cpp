@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <vector>
 
 void PrintTo(const AppUsageEntry& entry, std::ostream* os)
 {
@@ -76,7 +77,7 @@ TEST(SessionAppUsageTrackerTest, CreditsEachIntervalToTheAppInFrontAtItsStart)
 
     // The summary includes the interval in progress and leaves the tracker alone.
     const AppUsageSummary summary = tracker.usageSummary(xcodeInFront, at(2.5), 1234);
-    EXPECT_EQ(summary.entries, QList<AppUsageEntry> { entry("com.apple.dt.Xcode", "Xcode", 2.5) });
+    EXPECT_EQ(summary.entries, std::vector<AppUsageEntry> { entry("com.apple.dt.Xcode", "Xcode", 2.5) });
     EXPECT_EQ(summary.sessionDuration, 1234);
     EXPECT_EQ(tracker.dwellSeconds(xcode), 2);
     EXPECT_EQ(tracker.lastTickAt(), at(2));
@@ -120,7 +121,7 @@ TEST(SessionAppUsageTrackerTest, IntervalsOutsideWorkAreNotCredited)
         EXPECT_FALSE(tracker.lastTickAt());
         run(tracker, { { 40, xcodeInFront }, { 41, xcodeInFront } });
         EXPECT_EQ(tracker.dwellSeconds(xcode), 11);
-        EXPECT_EQ(tracker.usageSummary(xcodeInFront, at(41), 0).entries.size(), 1);
+        EXPECT_EQ(tracker.usageSummary(xcodeInFront, at(41), 0).entries.size(), 1u);
     }
 }
 
@@ -158,7 +159,7 @@ TEST(SessionAppUsageTrackerTest, ResetForgetsEverything)
     EXPECT_EQ(tracker.dwellSeconds(xcode), 0);
     EXPECT_EQ(tracker.displayName(xcode), "Unknown");
     EXPECT_FALSE(tracker.currentBundleID());
-    EXPECT_TRUE(tracker.usageSummary(inFront(xcode), at(200), 0).entries.isEmpty());
+    EXPECT_TRUE(tracker.usageSummary(inFront(xcode), at(200), 0).entries.empty());
     // The next tick starts a new interval instead of crediting the time since the reset.
     run(tracker, { { 300, inFront(xcode) }, { 301, inFront(xcode) } });
     EXPECT_EQ(tracker.dwellSeconds(xcode), 1);
@@ -174,8 +175,8 @@ TEST(SessionAppUsageTrackerTest, SummaryListsLargestDwellFirstAndWholeMinutesSin
     now.lastActivityAt = at(450 - 150);
     const AppUsageSummary summary = tracker.usageSummary(now, at(450), 450);
     EXPECT_EQ(summary.entries,
-        (QList<AppUsageEntry> { entry("com.google.Chrome", "Chrome", 300), entry("com.apple.dt.Xcode", "Xcode", 100),
-            entry("com.figma.Desktop", "Figma", 50) }));
+        (std::vector<AppUsageEntry> { entry("com.google.Chrome", "Chrome", 300),
+            entry("com.apple.dt.Xcode", "Xcode", 100), entry("com.figma.Desktop", "Figma", 50) }));
     EXPECT_EQ(summary.minutesSinceLastActivity, 2);
 
     now.lastActivityAt = at(451);
@@ -184,20 +185,20 @@ TEST(SessionAppUsageTrackerTest, SummaryListsLargestDwellFirstAndWholeMinutesSin
 
 TEST(SessionAppUsageTrackerTest, FeaturedAppsArePromptWorthyWorkApps)
 {
-    const QList<AppUsageEntry> session { entry("com.spotify.client", "Spotify", 1200),
+    const std::vector<AppUsageEntry> session { entry("com.spotify.client", "Spotify", 1200),
         entry("com.apple.dt.Xcode", "Xcode", 900), entry("com.tinyspeck.slackmacgap", "Slack", 400),
         entry("com.figma.Desktop", "Figma", 350), entry("com.apple.Notes", "Notes", 200) };
     EXPECT_EQ(SessionAppUsageTracker::featuredApps(3, session, 1800),
-        (QList<PromptAppUsage> { { "com.apple.dt.Xcode", "Xcode", 15 }, { "com.tinyspeck.slackmacgap", "Slack", 6 },
-            { "com.figma.Desktop", "Figma", 5 } }));
+        (std::vector<PromptAppUsage> { { "com.apple.dt.Xcode", "Xcode", 15 },
+            { "com.tinyspeck.slackmacgap", "Slack", 6 }, { "com.figma.Desktop", "Figma", 5 } }));
     EXPECT_EQ(SessionAppUsageTracker::featuredApps(1, session, 1800),
-        (QList<PromptAppUsage> { { "com.apple.dt.Xcode", "Xcode", 15 } }));
-    EXPECT_TRUE(SessionAppUsageTracker::featuredApps(0, session, 1800).isEmpty());
+        (std::vector<PromptAppUsage> { { "com.apple.dt.Xcode", "Xcode", 15 } }));
+    EXPECT_TRUE(SessionAppUsageTracker::featuredApps(0, session, 1800).empty());
     EXPECT_EQ(SessionAppUsageTracker::primaryApp(session, 1800), entry("com.apple.dt.Xcode", "Xcode", 900));
 
-    const QList<AppUsageEntry> leisure { entry("com.apple.finder", "Finder", 900),
+    const std::vector<AppUsageEntry> leisure { entry("com.apple.finder", "Finder", 900),
         entry("com.apple.Music", "Music", 600) };
-    EXPECT_TRUE(SessionAppUsageTracker::featuredApps(3, leisure, 1800).isEmpty());
+    EXPECT_TRUE(SessionAppUsageTracker::featuredApps(3, leisure, 1800).empty());
     EXPECT_EQ(SessionAppUsageTracker::primaryApp(leisure, 1800), entry("com.apple.finder", "Finder", 900));
     EXPECT_EQ(SessionAppUsageTracker::primaryApp({}, 1800), std::nullopt);
 }
@@ -222,7 +223,7 @@ TEST(SessionAppUsageTrackerTest, FeaturedAppsNeedTheLargerOfATenthAnd300Seconds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dwell) + " s of " + std::to_string(c.sessionDuration));
-        const QList<AppUsageEntry> entries { AppUsageEntry { xcode, QStringLiteral("Xcode"), c.dwell } };
-        EXPECT_EQ(SessionAppUsageTracker::featuredApps(3, entries, c.sessionDuration).size(), c.featured ? 1 : 0);
+        const std::vector<AppUsageEntry> entries { AppUsageEntry { xcode, QStringLiteral("Xcode"), c.dwell } };
+        EXPECT_EQ(SessionAppUsageTracker::featuredApps(3, entries, c.sessionDuration).size(), c.featured ? 1u : 0u);
     }
 }
