@@ -1,7 +1,6 @@
 #include "design/Blur.h"
 
 #include <QImage>
-#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -113,11 +112,9 @@ void Blur::drawShadow(QPainter& painter, const QPainterPath& path, const QColor&
     gaussianBlur(layer, sigma);
 
     painter.save();
-    painter.resetTransform();
-    // resetTransform() leaves the device pixel ratio scale in place; undo it so the layer lands
-    // pixel for pixel.
-    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    painter.scale(1.0 / dpr, 1.0 / dpr);
-    painter.drawImage(pixelRect.topLeft(), layer);
+    // Layer pixels go back through logical coordinates (see PaintLayer::composite()).
+    const QTransform layerTransform = device * QTransform::fromTranslate(-pixelRect.left(), -pixelRect.top());
+    painter.setWorldTransform(layerTransform.inverted() * painter.worldTransform());
+    painter.drawImage(QPointF(0, 0), layer);
     painter.restore();
 }

@@ -1,7 +1,5 @@
 #include "design/PaintLayer.h"
 
-#include <QPaintDevice>
-
 QPainter::CompositionMode compositionMode(BlendMode mode)
 {
     switch (mode) {
@@ -68,11 +66,13 @@ void PaintLayer::composite()
     m_painter->end();
 
     m_target.save();
-    m_target.resetTransform();
-    const double dpr = m_target.device() ? m_target.device()->devicePixelRatioF() : 1.0;
-    m_target.scale(1.0 / dpr, 1.0 / dpr);
+    // Map layer pixels back through logical coordinates rather than resetting the transform, so
+    // that offsets the paint engine applies on its own (widget rendering redirects painters) stay
+    // consistent between the layer and the target.
+    m_target.setWorldTransform(m_layerTransform.inverted() * m_target.worldTransform());
+    m_target.setRenderHint(QPainter::SmoothPixmapTransform, false);
     m_target.setCompositionMode(compositionMode(m_mode));
     m_target.setOpacity(m_target.opacity() * m_opacity);
-    m_target.drawImage(m_pixelRect.topLeft(), m_image);
+    m_target.drawImage(QPointF(0, 0), m_image);
     m_target.restore();
 }

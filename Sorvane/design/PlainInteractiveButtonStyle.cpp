@@ -27,10 +27,8 @@ protected:
         const double now = m_chrome->now();
         const double scale = m_chrome->scale(now);
         const double wash = m_chrome->overlayOpacity(now) * m_chrome->washOpacity(now);
-        if (scale == 1.0 && wash <= 0.0) {
-            drawSource(painter);
-            return;
-        }
+        // Always through the source pixmap: drawSource() lands at a wrong offset when the window
+        // is rendered with QWidget::render() or grab().
         const QRectF bounds = sourceBoundingRect(Qt::LogicalCoordinates);
         QPoint offset;
         const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
@@ -61,7 +59,7 @@ InteractiveButtonChrome* PlainInteractiveButtonStyle::apply(
 InteractiveButtonChrome::InteractiveButtonChrome(
     QAbstractButton* button, InteractiveHighlightShape highlightShape, PointingHandCursorCoordinator* coordinator)
     : QObject(button)
-    , m_button(button)
+    , m_widget(button)
     , m_highlightShape(highlightShape)
     , m_coordinator(coordinator)
     , m_cursorToken(PointingHandCursor::nextToken())
@@ -86,24 +84,30 @@ PointingHandCursorCoordinator& InteractiveButtonChrome::coordinator() const
     return m_coordinator ? *m_coordinator : PointingHandCursor::shared();
 }
 
+QAbstractButton* InteractiveButtonChrome::button() const
+{
+    return qobject_cast<QAbstractButton*>(m_widget);
+}
+
 bool InteractiveButtonChrome::isPressed() const
 {
-    return m_button && m_button->isEnabled() && m_button->isDown();
+    const QAbstractButton* b = button();
+    return b && b->isEnabled() && b->isDown();
 }
 
 bool InteractiveButtonChrome::containsPoint(const QPointF& point) const
 {
-    return m_button && m_highlightShape.shape().contains(QRectF(m_button->rect()), point);
+    return m_highlightShape.shape().contains(QRectF(m_widget->rect()), point);
 }
 
 double InteractiveButtonChrome::now() const
 {
-    return Environment::timeSource(m_button).steadySeconds();
+    return Environment::timeSource(m_widget).steadySeconds();
 }
 
 bool InteractiveButtonChrome::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_button)
+    if (watched != m_widget)
         return false;
     switch (event->type()) {
     case QEvent::Enter:
@@ -124,7 +128,7 @@ bool InteractiveButtonChrome::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::EnabledChange:
-        if (!m_button->isEnabled()) {
+        if (!m_widget->isEnabled()) {
             setHovering(false);
             coordinator().endHover(m_cursorToken);
         }
@@ -142,7 +146,7 @@ bool InteractiveButtonChrome::eventFilter(QObject* watched, QEvent* event)
 
 void InteractiveButtonChrome::setHovering(bool hovering)
 {
-    const bool enabled = m_button && m_button->isEnabled();
+    const bool enabled = m_widget->isEnabled();
     if (hovering != m_isHovering) {
         m_isHovering = hovering;
         if (enabled)
@@ -156,11 +160,9 @@ void InteractiveButtonChrome::setHovering(bool hovering)
 
 void InteractiveButtonChrome::updateTargets()
 {
-    if (!m_button)
-        return;
     const double t = now();
     const bool pressed = isPressed();
-    const bool highlighted = m_button->isEnabled() && (m_isHovering || pressed);
+    const bool highlighted = m_widget->isEnabled() && (m_isHovering || pressed);
     const Animation feedback = Animation::easeOut(feedbackDuration);
     if (highlighted != m_wasHighlighted || pressed != m_wasPressed)
         m_overlay.animateTo(highlighted ? 1.0 : 0.0, t, feedback);
@@ -178,6 +180,9 @@ InteractiveButton::InteractiveButton(InteractiveHighlightShape highlightShape, Q
 {
     m_chrome = PlainInteractiveButtonStyle(highlightShape).apply(this);
     setFocusPolicy(Qt::TabFocus);
+    // Labels inside take the window's text colours, not the button-text ones.
+    setForegroundRole(QPalette::WindowText);
+    setBackgroundRole(QPalette::Window);
 }
 
 void InteractiveButton::setBackgroundPainter(std::function<void(QPainter&, const QRectF&)> painter)

@@ -71,7 +71,11 @@ private:
     void updateTargets();
     PointingHandCursorCoordinator& coordinator() const;
 
-    QPointer<QAbstractButton> m_button;
+    // The button as a widget: its QAbstractButton part is already gone while it hides during
+    // destruction, and the filter still sees that event.
+    QAbstractButton* button() const;
+
+    QWidget* m_widget { nullptr };
     InteractiveHighlightShape m_highlightShape;
     PointingHandCursorCoordinator* m_coordinator { nullptr };
     bool m_isHovering { false };

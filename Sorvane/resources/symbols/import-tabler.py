@@ -74,7 +74,7 @@ COMPOSED = {
                                OUTLINE_HEAD + scaled(WAVEFORM, 0.55) + "</svg>"),
     "heart-square-filled": (FILLED_HEAD + SQUARE_ROUNDED + "</svg>",
                             OUTLINE_HEAD + scaled(HEART, 0.55, 12, 12.5) + "</svg>"),
-    "circle-bottom-half": (OUTLINE_HEAD + CIRCLE + '<path fill="currentColor" d="M3 12h18a9 9 0 0 1 -18 0z" />'
+    "circle-bottom-half": (OUTLINE_HEAD + CIRCLE + '<path fill="currentColor" d="M3 12h18a9 9 0 0 1 -9 9a9 9 0 0 1 -9 -9z" />'
                            + "</svg>", None),
     "circle-inset-filled": (OUTLINE_HEAD + CIRCLE
                             + '<path fill="currentColor" stroke="none" d="M6.5 12a5.5 5.5 0 1 0 11 0a5.5 5.5 0 1 0 -11 0" />'
