@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -26,34 +27,46 @@ std::array<int, 3> boxesForGauss(double sigma)
     return sizes;
 }
 
-// One box pass over a line of pixels with clamped (transparent) edges. Works on the four
-// premultiplied channels at once.
-void boxLine(const quint32* in, quint32* out, int length, int stride, int radius)
+// One box pass over a line of premultiplied pixels (four bytes each, `step` bytes apart), with
+// transparent pixels beyond both ends. A sliding sum keeps it linear in the length.
+void boxLine(const uchar* in, uchar* out, int length, int step, int radius)
 {
     if (radius <= 0) {
         for (int i = 0; i < length; ++i)
-            out[i * stride] = in[i * stride];
+            std::memcpy(out + i * step, in + i * step, 4);
         return;
     }
     const int window = 2 * radius + 1;
-    std::array<qint64, 4> sum { 0, 0, 0, 0 };
-    auto add = [&](int index, int sign) {
-        if (index < 0 || index >= length)
-            return;
-        const quint32 p = in[index * stride];
-        sum[0] += sign * static_cast<qint64>((p >> 24) & 0xff);
-        sum[1] += sign * static_cast<qint64>((p >> 16) & 0xff);
-        sum[2] += sign * static_cast<qint64>((p >> 8) & 0xff);
-        sum[3] += sign * static_cast<qint64>(p & 0xff);
-    };
-    for (int i = -radius; i <= radius; ++i)
-        add(i, 1);
+    // Division by the window as a fixed-point multiply; sums stay below 2^24 for any sane radius.
+    const quint64 reciprocal = (quint64(1) << 32) / static_cast<quint64>(window);
+    int sum[4] = { 0, 0, 0, 0 };
+    for (int i = 0; i <= std::min(radius, length - 1); ++i) {
+        const uchar* p = in + i * step;
+        sum[0] += p[0];
+        sum[1] += p[1];
+        sum[2] += p[2];
+        sum[3] += p[3];
+    }
     for (int i = 0; i < length; ++i) {
-        auto channel
-            = [&](int c) { return static_cast<quint32>((sum[static_cast<size_t>(c)] + window / 2) / window) & 0xff; };
-        out[i * stride] = (channel(0) << 24) | (channel(1) << 16) | (channel(2) << 8) | channel(3);
-        add(i - radius, -1);
-        add(i + radius + 1, 1);
+        uchar* o = out + i * step;
+        for (int c = 0; c < 4; ++c)
+            o[c] = static_cast<uchar>((static_cast<quint64>(sum[c]) * reciprocal + (quint64(1) << 31)) >> 32);
+        const int enter = i + radius + 1;
+        if (enter < length) {
+            const uchar* p = in + enter * step;
+            sum[0] += p[0];
+            sum[1] += p[1];
+            sum[2] += p[2];
+            sum[3] += p[3];
+        }
+        const int leave = i - radius;
+        if (leave >= 0) {
+            const uchar* p = in + leave * step;
+            sum[0] -= p[0];
+            sum[1] -= p[1];
+            sum[2] -= p[2];
+            sum[3] -= p[3];
+        }
     }
 }
 
@@ -67,15 +80,15 @@ void Blur::gaussianBlur(QImage& image, double sigmaInPixels)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
     const int width = image.width();
     const int height = image.height();
-    const int stride = static_cast<int>(image.bytesPerLine() / 4);
-    std::vector<quint32> scratch(static_cast<size_t>(stride) * static_cast<size_t>(height));
-    auto* pixels = reinterpret_cast<quint32*>(image.bits());
+    const qsizetype stride = image.bytesPerLine();
+    std::vector<uchar> scratch(static_cast<size_t>(stride) * static_cast<size_t>(height));
+    uchar* pixels = image.bits();
     for (int box : boxesForGauss(sigmaInPixels)) {
         const int radius = (box - 1) / 2;
         for (int y = 0; y < height; ++y)
-            boxLine(pixels + y * stride, scratch.data() + y * stride, width, 1, radius);
+            boxLine(pixels + y * stride, scratch.data() + y * stride, width, 4, radius);
         for (int x = 0; x < width; ++x)
-            boxLine(scratch.data() + x, pixels + x, height, stride, radius);
+            boxLine(scratch.data() + x * 4, pixels + x * 4, height, static_cast<int>(stride), radius);
     }
 }
 
@@ -100,21 +113,30 @@ void Blur::drawShadow(QPainter& painter, const QPainterPath& path, const QColor&
     if (pixelRect.isEmpty() || pixelRect.width() > 8192 || pixelRect.height() > 8192)
         return;
 
-    QImage layer(pixelRect.size(), QImage::Format_ARGB32_Premultiplied);
+    // A wide blur loses nothing when computed at a lower resolution and scaled back up, and costs
+    // the square of the factor less.
+    const int reduction = std::clamp(static_cast<int>(sigma / 3.0), 1, 8);
+    const QSize layerSize(
+        (pixelRect.width() + reduction - 1) / reduction, (pixelRect.height() + reduction - 1) / reduction);
+    // Device pixels of the shadow to layer pixels.
+    const QTransform toLayer = QTransform::fromTranslate(-pixelRect.left(), -pixelRect.top())
+        * QTransform::fromScale(1.0 / reduction, 1.0 / reduction);
+
+    QImage layer(layerSize, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-pixelRect.topLeft());
-        p.setTransform(device, true);
+        p.setTransform(device * toLayer);
         p.fillPath(moved, color);
     }
-    gaussianBlur(layer, sigma);
+    gaussianBlur(layer, sigma / reduction);
 
     painter.save();
     // Layer pixels go back through logical coordinates (see PaintLayer::composite()).
-    const QTransform layerTransform = device * QTransform::fromTranslate(-pixelRect.left(), -pixelRect.top());
+    const QTransform layerTransform = device * toLayer;
     painter.setWorldTransform(layerTransform.inverted() * painter.worldTransform());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, reduction > 1);
     painter.drawImage(QPointF(0, 0), layer);
     painter.restore();
 }

@@ -34,14 +34,12 @@ void GlassSurface::paint(QPainter& painter, const QRectF& rect) const
         painter.strokePath(edge, pen);
     }
 
-    {
-        PaintLayer sheen(painter, rect);
-        sheen.setBlendMode(BlendMode::softLight);
-        QLinearGradient fade(rect.topLeft(), QPointF(rect.left(), rect.center().y()));
-        fade.setColorAt(0.0, QColor::fromRgbF(1, 1, 1, isChrome ? 0.04F : 0.05F));
-        fade.setColorAt(1.0, QColor::fromRgbF(1, 1, 1, 0.0F));
-        sheen.painter().fillPath(outline, fade);
-    }
+    // One shape, so blending it directly equals blending it as a layer, without the offscreen copy.
+    QLinearGradient fade(rect.topLeft(), QPointF(rect.left(), rect.center().y()));
+    fade.setColorAt(0.0, QColor::fromRgbF(1, 1, 1, isChrome ? 0.04F : 0.05F));
+    fade.setColorAt(1.0, QColor::fromRgbF(1, 1, 1, 0.0F));
+    painter.setCompositionMode(compositionMode(BlendMode::softLight));
+    painter.fillPath(outline, fade);
     painter.restore();
 }
 

@@ -319,22 +319,27 @@ TEST(BlurTest, BlurSpreadsAndKeepsTheInk)
     EXPECT_EQ(qAlpha(image.pixel(20, 30)), qAlpha(image.pixel(40, 30)));
 }
 
-TEST(BlurTest, ShadowLandsUnderItsShapeAtAnyPixelRatio)
+TEST(BlurTest, ShadowLandsUnderItsShapeAtAnyPixelRatioAndRadius)
 {
-    for (double dpr : { 1.0, 2.0 }) {
-        SCOPED_TRACE(dpr);
-        QImage image(QSize(80, 80) * dpr, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(dpr);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.translate(10, 0);
-        QPainterPath square;
-        square.addRect(QRectF(15, 20, 10, 10));
-        Blur::drawShadow(painter, square, Qt::black, 3.0, QPointF(0, 5));
-        painter.end();
-        const QPointF centre = alphaCentroid(image) / dpr;
-        EXPECT_NEAR(centre.x(), 30, 0.3);
-        EXPECT_NEAR(centre.y(), 30, 0.3);
+    // Wide radii are blurred at a reduced resolution; the shadow must still sit where it belongs.
+    for (double radius : { 3.0, 16.0 }) {
+        for (double dpr : { 1.0, 2.0 }) {
+            SCOPED_TRACE(testing::Message() << "radius " << radius << " dpr " << dpr);
+            QImage image(QSize(200, 200) * dpr, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.translate(10, 0);
+            QPainterPath square;
+            square.addRect(QRectF(85, 90, 10, 10));
+            Blur::drawShadow(painter, square, Qt::black, radius, QPointF(0, 5));
+            painter.end();
+            const QPointF centre = alphaCentroid(image) / dpr;
+            // The reduced-resolution blur of wide radii is exact to within a fraction of a point.
+            const double tolerance = radius > 5 ? 0.75 : 0.05;
+            EXPECT_NEAR(centre.x(), 100, tolerance);
+            EXPECT_NEAR(centre.y(), 100, tolerance);
+        }
     }
 }
 
