@@ -41,7 +41,7 @@ BENCHMARK(BM_GlassSurfacePaint);
 // A full pulse frame of the dashboard ring at 2x.
 static void BM_AwarenessRingFrame(benchmark::State& state)
 {
-    AwarenessRing ring(0.7, Palette::overloaded(), 120, 6, static_cast<CognitiveLoadLevel>(3));
+    AwarenessRing ring(0.7, Palette::overloaded(), 120, 6, CognitiveLoadLevel::overloaded);
     ring.resize(ring.sizeHint());
     QImage target(ring.size() * 2, QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(2);

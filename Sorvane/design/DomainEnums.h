@@ -1,12 +1,9 @@
 #pragma once
 
-// The design kit colours and animates by the domain's load levels and recovery types but needs
-// nothing of them beyond their declaration order (fresh, focused, fatigued, overloaded; walk, run,
-// stretch, hydration, eyes, breathe), which the model keeps as the enumerators' values 0, 1, 2...
-// FIXME: include the model's headers here once they exist, and static_assert the order.
-enum class CognitiveLoadLevel;
-enum class RecoveryType;
+#include "model/CognitiveLoadLevel.h"
+#include "model/RecoveryType.h"
 
+// Palette tables and the ring's pulse are indexed by declaration order.
 inline constexpr int cognitiveLoadLevelCount = 4;
 inline constexpr int recoveryTypeCount = 6;
 
@@ -19,3 +16,6 @@ inline constexpr int typeIndex(RecoveryType type)
 {
     return static_cast<int>(type);
 }
+
+static_assert(levelIndex(CognitiveLoadLevel::fresh) == 0 && levelIndex(CognitiveLoadLevel::overloaded) == 3);
+static_assert(typeIndex(RecoveryType::walk) == 0 && typeIndex(RecoveryType::breathe) == 5);

@@ -78,34 +78,36 @@ SORVANE_COLOR(breathe, rgb(0.45, 0.52, 0.96))
 
 const QColor& Palette::color(CognitiveLoadLevel level)
 {
-    switch (levelIndex(level)) {
-    case 0:
+    switch (level) {
+    case CognitiveLoadLevel::fresh:
         return fresh();
-    case 1:
+    case CognitiveLoadLevel::focused:
         return focused();
-    case 2:
+    case CognitiveLoadLevel::fatigued:
         return fatigued();
-    default:
+    case CognitiveLoadLevel::overloaded:
         return overloaded();
     }
+    return focused();
 }
 
 const QColor& Palette::color(RecoveryType type)
 {
-    switch (typeIndex(type)) {
-    case 0:
+    switch (type) {
+    case RecoveryType::walk:
         return walk();
-    case 1:
+    case RecoveryType::run:
         return run();
-    case 2:
+    case RecoveryType::stretch:
         return stretch();
-    case 3:
+    case RecoveryType::hydration:
         return hydration();
-    case 4:
+    case RecoveryType::eyes:
         return eyes();
-    default:
+    case RecoveryType::breathe:
         return breathe();
     }
+    return breathe();
 }
 
 QColor backdropTopColor(CognitiveLoadLevel level)

@@ -240,6 +240,25 @@ bool SymbolCatalog::paint(
     return true;
 }
 
+QString symbolName(RecoveryType type)
+{
+    switch (type) {
+    case RecoveryType::walk:
+        return QStringLiteral("figure.walk");
+    case RecoveryType::run:
+        return QStringLiteral("figure.run");
+    case RecoveryType::stretch:
+        return QStringLiteral("figure.flexibility");
+    case RecoveryType::hydration:
+        return QStringLiteral("drop.fill");
+    case RecoveryType::eyes:
+        return QStringLiteral("eye.fill");
+    case RecoveryType::breathe:
+        return QStringLiteral("lungs.fill");
+    }
+    return QStringLiteral("figure.walk");
+}
+
 SymbolView::SymbolView(const QString& name, double pointSize, const QColor& color, SymbolWeight weight, QWidget* parent)
     : QWidget(parent)
     , m_name(name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/RecoveryType.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRectF>
@@ -46,6 +48,10 @@ public:
     static bool paint(QPainter& painter, const QString& name, const QRectF& rect, const QColor& color,
         SymbolWeight weight = SymbolWeight::regular);
 };
+
+// The symbol of a recovery type wherever a break type is listed or shown ("figure.walk",
+// "lungs.fill", ...). The status item shows "wind" for breathe instead; that choice is its own.
+QString symbolName(RecoveryType type);
 
 // A symbol as a widget: pointSize square, in a colour, for labels built from widgets.
 class SymbolView : public QWidget {

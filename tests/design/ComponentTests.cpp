@@ -24,7 +24,7 @@ namespace {
 
 CognitiveLoadLevel level(int index)
 {
-    return static_cast<CognitiveLoadLevel>(index);
+    return RawValueTraits<CognitiveLoadLevel>::entries[static_cast<size_t>(index)].value;
 }
 
 void drainEvents()

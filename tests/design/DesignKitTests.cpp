@@ -31,7 +31,7 @@ namespace {
 
 CognitiveLoadLevel level(int index)
 {
-    return static_cast<CognitiveLoadLevel>(index);
+    return RawValueTraits<CognitiveLoadLevel>::entries[static_cast<size_t>(index)].value;
 }
 
 // Processes events until done() or two seconds have passed.
@@ -375,10 +375,10 @@ TEST(PaletteTest, LevelAndTypeColoursAndBackdrops)
 {
     EXPECT_EQ(Palette::color(level(0)), QColor::fromRgbF(0.30F, 0.85F, 0.76F));
     EXPECT_EQ(Palette::color(level(3)), QColor::fromRgbF(0.95F, 0.65F, 0.35F));
-    EXPECT_EQ(Palette::color(static_cast<RecoveryType>(5)), QColor::fromRgbF(0.45F, 0.52F, 0.96F));
+    EXPECT_EQ(Palette::color(RecoveryType::breathe), QColor::fromRgbF(0.45F, 0.52F, 0.96F));
     EXPECT_EQ(backdropBottomColor(level(2)), backdropBottomColor(level(3)));
     EXPECT_NE(backdropTopColor(level(2)), backdropTopColor(level(3)));
-    EXPECT_EQ(backdropTopColor(static_cast<RecoveryType>(1)), QColor::fromRgbF(0.20F, 0.08F, 0.07F));
+    EXPECT_EQ(backdropTopColor(RecoveryType::run), QColor::fromRgbF(0.20F, 0.08F, 0.07F));
     EXPECT_NEAR(Palette::accentGlow().alphaF(), 0.18, 1e-3);
     EXPECT_EQ(Palette::accentGlow().rgb(), Palette::accent().rgb());
     EXPECT_NEAR(withOpacity(Palette::textPrimary(), 0.5).alphaF(), 0.47, 1e-3);
@@ -553,6 +553,8 @@ TEST(SymbolCatalogTest, EverySymbolRendersTintedAtBothRatios)
         }
     }
     EXPECT_TRUE(SymbolCatalog::image(QStringLiteral("no.such.symbol"), 20, SymbolWeight::bold, Qt::white, 1).isNull());
+    for (const auto& entry : RawValueTraits<RecoveryType>::entries)
+        EXPECT_TRUE(SymbolCatalog::contains(symbolName(entry.value))) << entry.raw;
 }
 
 TEST(SymbolCatalogTest, HeavierWeightsUseMoreInkAndCutsPunchThrough)

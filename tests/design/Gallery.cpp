@@ -30,7 +30,7 @@ namespace {
 
 CognitiveLoadLevel level(int index)
 {
-    return static_cast<CognitiveLoadLevel>(index);
+    return RawValueTraits<CognitiveLoadLevel>::entries[static_cast<size_t>(index)].value;
 }
 
 // A dark backdrop like the popover's, so glass and washes show as they do in the app.
