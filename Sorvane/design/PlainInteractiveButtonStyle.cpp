@@ -135,8 +135,8 @@ bool InteractiveButtonChrome::eventFilter(QObject* watched, QEvent* event)
         updateTargets();
         break;
     case QEvent::Hide:
-        coordinator().endHover(m_cursorToken);
         setHovering(false);
+        coordinator().endHover(m_cursorToken); // at once, not after the exit delay
         break;
     default:
         break;

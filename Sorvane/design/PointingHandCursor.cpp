@@ -1,5 +1,6 @@
 #include "design/PointingHandCursor.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
@@ -98,18 +99,23 @@ void PointingHandCursorCoordinator::cancelPendingReset()
 
 namespace {
 
-// Single-shot timers on the main thread, one per scheduled item.
+// Single-shot timers on the main thread, one per scheduled item. The timers belong to the
+// application object, so none outlives it; work scheduled after it is gone never runs.
 class TimerCursorScheduler final : public CursorScheduler {
 public:
     Handle schedule(double delaySeconds, std::function<void()> work) override
     {
         const Handle handle = ++m_lastHandle;
-        auto* timer = new QTimer(&m_owner);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return handle;
+        auto* timer = new QTimer(app);
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(timer, &QTimer::timeout, &m_owner, [this, handle, work = std::move(work)] {
+        QObject::connect(timer, &QTimer::timeout, timer, [this, handle, work = std::move(work)] {
             if (auto it = m_timers.find(handle); it != m_timers.end()) {
-                it->second->deleteLater();
+                if (it->second)
+                    it->second->deleteLater();
                 m_timers.erase(it);
                 work();
             }
@@ -122,15 +128,16 @@ public:
     void cancel(Handle handle) override
     {
         if (auto it = m_timers.find(handle); it != m_timers.end()) {
-            it->second->stop();
-            it->second->deleteLater();
+            if (it->second) {
+                it->second->stop();
+                it->second->deleteLater();
+            }
             m_timers.erase(it);
         }
     }
 
 private:
-    QObject m_owner;
-    std::unordered_map<Handle, QTimer*> m_timers;
+    std::unordered_map<Handle, QPointer<QTimer>> m_timers;
     Handle m_lastHandle { 0 };
 };
 

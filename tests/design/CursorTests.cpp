@@ -2,7 +2,9 @@
 #include "design/PointingHandCursor.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <set>
@@ -161,4 +163,22 @@ TEST(PointingHandCursorTest, ModifierClaimsOnlyWhileEnabledAndShown)
     EXPECT_EQ(coordinator.activeTokens().count(token), 1U);
     control->hide();
     EXPECT_EQ(coordinator.activeTokens().count(token), 0U);
+}
+
+TEST(PointingHandCursorTest, SharedCoordinatorDrivesTheOverrideCursorOnRealTimers)
+{
+    const HoverToken token = PointingHandCursor::nextToken();
+    PointingHandCursor::setHovering(true, token);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+    PointingHandCursor::setHovering(false, token);
+    EXPECT_EQ(PointingHandCursor::activeTokens().count(token), 1U);
+
+    QElapsedTimer timer;
+    timer.start();
+    while (QGuiApplication::overrideCursor() && timer.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_GE(timer.elapsed(), 70) << "the arrow came back before the exit and reset delays";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(PointingHandCursor::activeTokens().empty());
 }
