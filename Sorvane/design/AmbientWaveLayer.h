@@ -8,12 +8,16 @@
 #include <QSizeF>
 #include <vector>
 
+class QPainter;
+
 // The two or three thin glowing wave lines across the lower part of the mood backdrop.
 struct AmbientWaveLayer {
     FocusMood mood { FocusMood::sunrise };
     FocusMoodTokens tokens;
     double phase { 0 }; // the ambient phase, 0 ... 1
     QSizeF size;
+
+    void paint(QPainter& painter) const;
 
     // The fifteen points a line is smoothed through; they overhang both edges by 4 % of the width.
     static std::vector<QPointF> wavePoints(const WaveLineSpec& spec, const QSizeF& size, double phase);

@@ -1,27 +1,20 @@
 #include "design/FocusAmbientLandscape.h"
 
+#include "design/PaintLayer.h"
+#include "design/Palette.h"
+#include "design/SorvaneBackgroundLayers.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-namespace {
-
-QColor withAlpha(const QColor& color, double opacity)
-{
-    QColor result = color;
-    result.setAlphaF(float(color.alphaF() * opacity));
-    return result;
-}
-
-}
 
 std::vector<LandscapeLayer> FocusAmbientLandscape::layers() const
 {
     const QColor haze = blendColor(tokens.backgroundBottom, tokens.backgroundTop, 0.35);
     const QColor& bottom = tokens.backgroundBottom;
     const auto layer = [](double base, double amplitude, double phase, const QColor& color, double opacity) {
-        return LandscapeLayer { base, amplitude, phase, withAlpha(color, opacity) };
+        return LandscapeLayer { base, amplitude, phase, withOpacity(color, opacity) };
     };
     switch (mood) {
     case FocusMood::sunrise:
@@ -79,4 +72,18 @@ QPainterPath FocusAmbientLandscape::bandPath(const LandscapeLayer& layer, const 
 double FocusAmbientLandscape::blurRadius(FocusMood mood)
 {
     return mood == FocusMood::mist ? 2.5 : 0.8;
+}
+
+void FocusAmbientLandscape::paint(QPainter& painter) const
+{
+    if (size.isEmpty())
+        return;
+    const std::vector<LandscapeLayer> bands = layers();
+    drawBlurredLayer(painter, QRectF(QPointF(0, 0), size), blurRadius(mood), BlendMode::normal, 1.0, [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        for (const LandscapeLayer& band : bands) {
+            p.setBrush(band.color);
+            p.drawPath(bandPath(band, size));
+        }
+    });
 }

@@ -24,6 +24,7 @@ struct FocusAmbientLandscape {
     QSizeF size;
 
     std::vector<LandscapeLayer> layers() const;
+    void paint(QPainter& painter) const;
 
     // The band's outline: up the left edge, along the hill curve sampled every 8 points and at the
     // right edge itself, down the right edge, closed along the bottom.

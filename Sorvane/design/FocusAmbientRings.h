@@ -26,4 +26,8 @@ struct FocusAmbientRings {
     static constexpr double groupOpacity = 0.9;
 
     Ring ring(int n) const;
+    // How much ring n is scaled at the expansion: 1 at expansion 0.5.
+    double scale(int n) const;
+    // The ring's bounding size at scale 1.
+    QSizeF naturalFrame(int n) const;
 };

@@ -1,5 +1,7 @@
 #include "design/FocusMoodMotif.h"
 
+#include "design/Palette.h"
+
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
@@ -7,13 +9,6 @@
 #include <cmath>
 
 namespace {
-
-QColor faded(const QColor& color, double opacity)
-{
-    QColor result = color;
-    result.setAlphaF(float(color.alphaF() * opacity));
-    return result;
-}
 
 MotifPiece filled(QPainterPath path, const QColor& color)
 {
@@ -44,7 +39,7 @@ void crescent(std::vector<MotifPiece>& pieces, const FocusMoodTokens& tokens, co
     const QPainterPath disk = ellipse(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
     const QPainterPath cut = ellipse(QRectF(c.x() - 0.55 * r, c.y() - 1.05 * r, 1.7 * r, 1.7 * r));
     pieces.push_back(MotifPiece {
-        disk.subtracted(cut), QColor::fromRgbF(1, 1, 1, 0.72f), faded(tokens.glow, 0.45), 0.4, Qt::FlatCap });
+        disk.subtracted(cut), QColor::fromRgbF(1, 1, 1, 0.72f), withOpacity(tokens.glow, 0.45), 0.4, Qt::FlatCap });
 }
 
 void trees(std::vector<MotifPiece>& pieces, const FocusMoodTokens& tokens, const QSizeF& size)
@@ -63,12 +58,12 @@ void trees(std::vector<MotifPiece>& pieces, const FocusMoodTokens& tokens, const
         const double tw = 0.065 * w * tree.scale;
         const double y1 = ground - 0.19 * th;
         const double y2 = ground - 0.38 * th;
-        pieces.push_back(filled(triangle({ x, ground - th }, ground, 0.5 * tw), faded(bottom, 0.72 * 0.38)));
-        pieces.push_back(filled(triangle({ x, y1 - 0.89 * th }, y1, 0.455 * tw), faded(bottom, 0.72 * 0.46)));
-        pieces.push_back(filled(triangle({ x, y2 - 0.78 * th }, y2, 0.41 * tw), faded(bottom, 0.72 * 0.54)));
+        pieces.push_back(filled(triangle({ x, ground - th }, ground, 0.5 * tw), withOpacity(bottom, 0.72 * 0.38)));
+        pieces.push_back(filled(triangle({ x, y1 - 0.89 * th }, y1, 0.455 * tw), withOpacity(bottom, 0.72 * 0.46)));
+        pieces.push_back(filled(triangle({ x, y2 - 0.78 * th }, y2, 0.41 * tw), withOpacity(bottom, 0.72 * 0.54)));
         QPainterPath trunk;
         trunk.addRect(QRectF(x - 0.06 * tw, ground - 0.08 * th, 0.12 * tw, 0.22 * th));
-        pieces.push_back(filled(trunk, faded(bottom, 0.72 * 0.5)));
+        pieces.push_back(filled(trunk, withOpacity(bottom, 0.72 * 0.5)));
     }
 
     const QPointF p0(0.92 * w, 0.04 * h);
@@ -77,7 +72,7 @@ void trees(std::vector<MotifPiece>& pieces, const FocusMoodTokens& tokens, const
     QPainterPath twig;
     twig.moveTo(p0);
     twig.quadTo(control, p1);
-    pieces.push_back(MotifPiece { twig, std::nullopt, faded(bottom, 0.48), 1.2, Qt::RoundCap });
+    pieces.push_back(MotifPiece { twig, std::nullopt, withOpacity(bottom, 0.48), 1.2, Qt::RoundCap });
     for (int i = 0; i < 5; ++i) {
         const double t = 0.25 + 0.1375 * i;
         const QPointF b = (1 - t) * (1 - t) * p0 + 2 * (1 - t) * t * control + t * t * p1;
@@ -86,7 +81,7 @@ void trees(std::vector<MotifPiece>& pieces, const FocusMoodTokens& tokens, const
         rotation.rotate(-20.0 + 18.0 * i);
         rotation.translate(-b.x(), -b.y());
         pieces.push_back(
-            filled(rotation.map(ellipse(QRectF(b.x() - 5, b.y() - 2, 10, 5))), faded(bottom, 0.48 * 0.85)));
+            filled(rotation.map(ellipse(QRectF(b.x() - 5, b.y() - 2, 10, 5))), withOpacity(bottom, 0.48 * 0.85)));
     }
 }
 
@@ -105,7 +100,7 @@ void lavender(std::vector<MotifPiece>& pieces, const FocusMoodTokens& tokens, co
         QPainterPath stem;
         stem.moveTo(root);
         stem.quadTo(QPointF(b + 5 - 3 * t, ground - 0.55 * stemHeight), tip);
-        pieces.push_back(MotifPiece { stem, std::nullopt, faded(bottom, 0.48 * 0.55), 0.7, Qt::RoundCap });
+        pieces.push_back(MotifPiece { stem, std::nullopt, withOpacity(bottom, 0.48 * 0.55), 0.7, Qt::RoundCap });
 
         const double d = 1.8 + 0.6 * t;
         struct Bud {
@@ -114,8 +109,8 @@ void lavender(std::vector<MotifPiece>& pieces, const FocusMoodTokens& tokens, co
         };
         for (const Bud bud : { Bud { 0.5625, 0.35 }, Bud { 0.675, 0.39 }, Bud { 0.7875, 0.43 } }) {
             const QPointF p = root + bud.along * (tip - root);
-            pieces.push_back(
-                filled(ellipse(QRectF(p.x() - d, p.y() - 1.2 * d, 2 * d, 2.2 * d)), faded(bottom, 0.72 * bud.opacity)));
+            pieces.push_back(filled(
+                ellipse(QRectF(p.x() - d, p.y() - 1.2 * d, 2 * d, 2.2 * d)), withOpacity(bottom, 0.72 * bud.opacity)));
         }
     }
 }
@@ -133,10 +128,11 @@ void stones(std::vector<MotifPiece>& pieces, const FocusMoodTokens& tokens, cons
         const double s = widths[k];
         const double t = 0.28 * s;
         cy -= 0.75 * t;
-        pieces.push_back(MotifPiece { ellipse(QRectF(cx - s / 2, cy - t / 2, s, t)), faded(bottom, 0.72 * opacities[k]),
-            faded(tokens.glow, 0.08), 0.5, Qt::FlatCap });
+        pieces.push_back(MotifPiece { ellipse(QRectF(cx - s / 2, cy - t / 2, s, t)),
+            withOpacity(bottom, 0.72 * opacities[k]), withOpacity(tokens.glow, 0.08), 0.5, Qt::FlatCap });
     }
-    pieces.push_back(filled(ellipse(QRectF(0.78 * w, 0.86 * h, 0.04 * w, 0.018 * w)), faded(bottom, 0.72 * 0.38)));
+    pieces.push_back(
+        filled(ellipse(QRectF(0.78 * w, 0.86 * h, 0.04 * w, 0.018 * w)), withOpacity(bottom, 0.72 * 0.38)));
 }
 
 }
