@@ -1,7 +1,16 @@
 #pragma once
 
+#include "design/SymbolCatalog.h"
 #include "model/MessagePersonality.h"
 #include "model/SensitivityPreset.h"
+
+// The size and weight a symbol is drawn at, as a font would give them.
+struct SymbolFont {
+    double pointSize { 13 };
+    SymbolWeight weight { SymbolWeight::regular };
+
+    bool operator==(const SymbolFont&) const = default;
+};
 
 // Which animation family a hover icon uses.
 class PlayfulHoverMotion {

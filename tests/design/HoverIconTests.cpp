@@ -1,5 +1,14 @@
+#include "ManualAnimationTime.h"
 #include "design/CharacterHoverIcon.h"
+#include "design/CharacterHoverIconView.h"
+#include "design/Environment.h"
+#include "design/GenericHoverIcon.h"
+#include "design/InteractiveHoverScope.h"
+#include "design/PlayfulHoverIcon.h"
 #include "design/PlayfulHoverMotion.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -165,4 +174,133 @@ TEST(CharacterHoverIconTest, CoachArrowOffset)
     EXPECT_NEAR(coachArrowOffset(quarter, true), -5.8, 1e-12);
     EXPECT_NEAR(coachArrowOffset(3 * quarter, true), -0.2, 1e-12);
     EXPECT_NEAR(2 * std::numbers::pi / 2.41660973353061, 2.6, 1e-12);
+}
+
+namespace {
+
+// A hover icon inside a window whose Reduce Motion and clock the test controls.
+struct HoverRig {
+    ManualAnimationTime clock { 100.0, Date::fromReference(7.5e8) };
+    QWidget window;
+
+    HoverRig()
+    {
+        Environment::setTimeSource(&window, &clock);
+        Environment::setReduceMotionOverride(&window, false);
+        window.resize(80, 80);
+    }
+
+    PlayfulHoverIcon* icon(PlayfulHoverMotion motion, PlayfulHoverIntensity intensity, bool hovering = false,
+        std::optional<double> frameWidth = std::nullopt)
+    {
+        auto* icon = new PlayfulHoverIcon(
+            QStringLiteral("sparkles"), hovering, motion, intensity, SymbolFont { 15 }, Qt::white, frameWidth, &window);
+        window.show();
+        return icon;
+    }
+};
+
+}
+
+TEST(PlayfulHoverIconWidgetTest, GenericIconBreathesWhileHoveredAndSnapsBack)
+{
+    HoverRig rig;
+    PlayfulHoverIcon* icon = rig.icon(PlayfulHoverMotion::inferred(), PlayfulHoverIntensity::normal);
+    GenericHoverIcon* generic = icon->genericIcon();
+    ASSERT_NE(generic, nullptr);
+    const int appeared = generic->generation();
+    EXPECT_EQ(generic->scale(), 1.0);
+
+    icon->setHovering(true);
+    EXPECT_EQ(generic->generation(), appeared + 1);
+    rig.clock.advance(1.25);
+    EXPECT_NEAR(generic->scale(), 1.08, 1e-9);
+    rig.clock.advance(0.6);
+    icon->setHovering(false);
+    EXPECT_EQ(generic->scale(), 1.0);
+    EXPECT_EQ(generic->generation(), appeared + 2);
+    // Back in: the loop starts from rest again.
+    icon->setHovering(true);
+    EXPECT_EQ(generic->scale(), 1.0);
+    rig.clock.advance(0.625);
+    EXPECT_NEAR(generic->scale(), 1.0 + 0.08 * Easing::easeInOut.valueAt(0.5), 1e-9);
+}
+
+TEST(PlayfulHoverIconWidgetTest, WhisperSwaysAndAnIconCreatedWhileHoveredStartsOnAppear)
+{
+    HoverRig rig;
+    PlayfulHoverIcon* icon
+        = rig.icon(PlayfulHoverMotion::personality(MessagePersonality::coach), PlayfulHoverIntensity::whisper, true);
+    GenericHoverIcon* generic = icon->genericIcon();
+    ASSERT_NE(generic, nullptr);
+    EXPECT_EQ(generic->systemName(), QStringLiteral("sparkles"));
+    EXPECT_TRUE(generic->isActive());
+    rig.clock.advance(1.4);
+    EXPECT_NEAR(generic->rotation(), 5.0, 1e-9);
+    EXPECT_EQ(generic->scale(), 1.0);
+}
+
+TEST(PlayfulHoverIconWidgetTest, ReduceMotionKeepsEveryIconStill)
+{
+    HoverRig rig;
+    PlayfulHoverIcon* icon = rig.icon(PlayfulHoverMotion::breathe(), PlayfulHoverIntensity::gentle, true);
+    rig.clock.advance(0.5);
+    EXPECT_GT(icon->genericIcon()->scale(), 1.0);
+    Environment::setReduceMotionOverride(&rig.window, true);
+    EXPECT_FALSE(icon->isActive());
+    EXPECT_TRUE(icon->isHovering());
+    EXPECT_EQ(icon->genericIcon()->scale(), 1.0);
+    rig.clock.advance(0.5);
+    EXPECT_EQ(icon->genericIcon()->scale(), 1.0);
+}
+
+TEST(PlayfulHoverIconWidgetTest, CharacterIconsAtNormalIntensity)
+{
+    HoverRig rig;
+    PlayfulHoverIcon* scientist = rig.icon(
+        PlayfulHoverMotion::personality(MessagePersonality::scientist), PlayfulHoverIntensity::normal, false, 22.0);
+    ASSERT_NE(scientist->characterIcon(), nullptr);
+    EXPECT_EQ(scientist->genericIcon(), nullptr);
+    EXPECT_STREQ(scientist->characterIcon()->spec().symbolName, "atom");
+    EXPECT_EQ(scientist->sizeHint(), QSize(22, 22));
+
+    scientist->setHovering(true);
+    rig.clock.advance(2.5);
+    EXPECT_NEAR(scientist->characterIcon()->rotation(), 180.0, 1e-9);
+    rig.clock.advance(2.5);
+    EXPECT_NEAR(scientist->characterIcon()->rotation(), 0.0, 1e-9);
+    scientist->setHovering(false);
+    EXPECT_EQ(scientist->characterIcon()->rotation(), 0.0);
+
+    PlayfulHoverIcon* coach
+        = rig.icon(PlayfulHoverMotion::personality(MessagePersonality::coach), PlayfulHoverIntensity::normal);
+    EXPECT_DOUBLE_EQ(coach->characterIcon()->arrowOffset(), -0.2);
+
+    PlayfulHoverIcon* strict
+        = rig.icon(PlayfulHoverMotion::sensitivity(SensitivityPreset::strict), PlayfulHoverIntensity::normal);
+    EXPECT_STREQ(strict->characterIcon()->spec().symbolName, "bolt.shield");
+    strict->setHovering(true);
+    strict->characterIcon()->grab();
+    EXPECT_EQ(strict->characterIcon()->scale(), HoverBeat::shield.scale(rig.clock.date().secondsSinceReferenceDate));
+}
+
+TEST(InteractiveHoverScopeTest, EnterAndLeaveDriveTheFlag)
+{
+    InteractiveHoverScope scope;
+    auto* icon = new PlayfulHoverIcon(QStringLiteral("leaf"), false, PlayfulHoverMotion::breathe(),
+        PlayfulHoverIntensity::normal, SymbolFont { 13 }, Qt::white);
+    scope.setContent(icon);
+    QObject::connect(&scope, &InteractiveHoverScope::hoveringChanged, icon, &PlayfulHoverIcon::setHovering);
+    scope.show();
+    std::vector<bool> changes;
+    QObject::connect(&scope, &InteractiveHoverScope::hoveringChanged, [&](bool h) { changes.push_back(h); });
+
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(&scope, &enter);
+    EXPECT_TRUE(scope.isHovering());
+    EXPECT_TRUE(icon->isHovering());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&scope, &leave);
+    EXPECT_FALSE(icon->isHovering());
+    EXPECT_EQ(changes, (std::vector<bool> { true, false }));
 }
