@@ -36,7 +36,10 @@ void PopoverScrollArea::adopt(QWidget* content)
     m_content = content;
     if (!content)
         return;
+    // QScrollArea makes its widget paint an opaque background; the popover's glass must show through.
+    m_contentFilledBackground = content->autoFillBackground();
     setWidget(content);
+    content->setAutoFillBackground(m_contentFilledBackground);
     content->installEventFilter(this);
     content->show();
     fitContent();
@@ -48,8 +51,10 @@ QWidget* PopoverScrollArea::release()
         return nullptr;
     m_content->removeEventFilter(this);
     QWidget* content = takeWidget();
-    if (content)
+    if (content) {
         content->setParent(nullptr);
+        content->setAutoFillBackground(m_contentFilledBackground);
+    }
     m_content = nullptr;
     return content;
 }

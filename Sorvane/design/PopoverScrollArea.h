@@ -32,4 +32,5 @@ protected:
 
 private:
     QPointer<QWidget> m_content;
+    bool m_contentFilledBackground { false };
 };

@@ -45,43 +45,45 @@ void fillRadial(
 void drawBlurredLayer(QPainter& painter, const QRectF& bounds, double blurRadius, BlendMode mode, double opacity,
     const std::function<void(QPainter&)>& draw, const std::function<void(QPainter&)>& mask)
 {
-    const double scale = deviceScale(painter);
-    const double margin = Blur::spread(blurRadius);
     const QTransform device = painter.deviceTransform();
-    QRect pixelRect = device.mapRect(bounds.adjusted(-margin, -margin, margin, margin)).toAlignedRect();
-    // Nothing outside the painter's clip can show.
-    if (painter.hasClipping())
-        pixelRect
-            &= device.mapRect(painter.clipBoundingRect().adjusted(-margin, -margin, margin, margin)).toAlignedRect();
+    const double sigma = std::max(0.0, blurRadius) * deviceScale(painter);
+    const int margin = int(std::ceil(sigma * 3.0)) + 1;
+    const QRect pixelRect = device.mapRect(bounds).toAlignedRect().adjusted(-margin, -margin, margin, margin);
     if (pixelRect.isEmpty())
         return;
-    QImage image(pixelRect.size(), QImage::Format_ARGB32_Premultiplied);
+    // As with shadows, a wide blur is computed at a lower resolution and scaled back up.
+    const int reduction = std::clamp(int(sigma / 3.0), 1, 8);
+    const QSize layerSize(
+        (pixelRect.width() + reduction - 1) / reduction, (pixelRect.height() + reduction - 1) / reduction);
+    QImage image(layerSize, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return;
     image.fill(Qt::transparent);
-    const QTransform toImage = device * QTransform::fromTranslate(-pixelRect.left(), -pixelRect.top());
+    const QTransform toLayer = device * QTransform::fromTranslate(-pixelRect.left(), -pixelRect.top())
+        * QTransform::fromScale(1.0 / reduction, 1.0 / reduction);
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setTransform(toImage);
+        p.setTransform(toLayer);
         draw(p);
     }
-    Blur::gaussianBlur(image, blurRadius * scale);
+    Blur::gaussianBlur(image, sigma / reduction);
     if (mask) {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setTransform(toImage);
+        p.setTransform(toLayer);
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         mask(p);
     }
 
     painter.save();
-    painter.resetTransform();
-    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    painter.scale(1.0 / dpr, 1.0 / dpr);
+    // Back through logical coordinates, so that offsets the paint engine adds by itself (widget
+    // rendering redirects painters) apply to the layer as they do to everything else.
+    painter.setWorldTransform(toLayer.inverted() * painter.worldTransform());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, reduction > 1);
     painter.setCompositionMode(compositionMode(mode));
     painter.setOpacity(painter.opacity() * opacity);
-    painter.drawImage(pixelRect.topLeft(), image);
+    painter.drawImage(QPointF(0, 0), image);
     painter.restore();
 }
 

@@ -55,6 +55,9 @@ TEST(PopoverTabScrollTest, ShortContentGetsItsOwnHeightAndTallContentScrollsInsi
         EXPECT_EQ(content->geometry(), QRect(0, 0, 360, c.content));
         EXPECT_EQ(tab.scrollArea()->verticalScrollBar()->maximum(), c.scrollRange);
         EXPECT_EQ(tab.scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        // The backdrop shows through.
+        EXPECT_FALSE(content->autoFillBackground());
+        EXPECT_FALSE(tab.scrollArea()->viewport()->autoFillBackground());
     }
     EXPECT_EQ(PopoverTabScroll::scrollHeight(300), 300);
     EXPECT_EQ(PopoverTabScroll::scrollHeight(900), 478);
