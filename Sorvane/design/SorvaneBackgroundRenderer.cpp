@@ -213,7 +213,9 @@ void SorvaneBackgroundRenderer::paintRings(QPainter& painter, const Frame& frame
     PaintLayer group(painter, bounds);
     group.setOpacity(FocusAmbientRings::groupOpacity);
     QPainter& p = group.painter();
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The sprites are blurred by at least 1.5 points; sampling them without filtering is
+    // indistinguishable and several times cheaper.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (int n = 0; n < rings.ringCount; ++n) {
         const FocusAmbientRings::Ring ring = rings.ring(n);
         p.save();
