@@ -177,7 +177,7 @@ void FocusMoodMotif::paint(QPainter& painter) const
         }
         if (piece.stroke) {
             QPen pen(*piece.stroke, piece.strokeWidth, Qt::SolidLine, piece.cap, Qt::MiterJoin);
-            pen.setMiterLimit(10);
+            pen.setMiterLimit(5); // ten line widths measured across the join
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(piece.path);
