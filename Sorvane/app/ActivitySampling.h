@@ -17,6 +17,8 @@ public:
     virtual void sample() = 0;
     virtual const ActivitySnapshot& snapshot() const = 0;
     virtual bool isGlobalMonitoringActive() const = 0;
+    // After a permission change: global counting when allowed, else the application's own events.
+    virtual void refreshInputMonitoring() = 0;
     // The finished rest (sleep or lock) not yet consumed, in seconds; taking it clears it.
     virtual std::optional<double> takePendingRestDuration() = 0;
     // Asked for from a later turn of the event loop, never from inside sample().
