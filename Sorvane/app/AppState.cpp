@@ -482,6 +482,7 @@ void AppState::tickWhilePaused(const ActivitySnapshot& snapshot)
 void AppState::evaluate()
 {
     const ActivitySnapshot& snapshot = m_activityMonitor->snapshot();
+    recordMeaningfulAppSwitch(snapshot.foregroundBundleID);
     const Date current = now();
     const QDateTime local = current.toQDateTime();
 
@@ -747,6 +748,20 @@ void AppState::applyIdleReturn()
         m_recoveryService.shiftFocusAnchor(away, current);
     m_postReturnModalGraceUntil = current + returnGraceSeconds;
     syncRecoveryState();
+}
+
+void AppState::recordMeaningfulAppSwitch(const std::optional<QString>& bundleID)
+{
+    if (!bundleID)
+        return;
+    if (m_previousForegroundBundleID && *m_previousForegroundBundleID != *bundleID
+        && !SmartWorkClassifier::isSameWorkContext(m_previousForegroundBundleID, bundleID)) {
+        const Date current = now();
+        m_meaningfulAppSwitchTimestamps.append(current);
+        const Date cutoff = current - meaningfulSwitchWindowSeconds;
+        m_meaningfulAppSwitchTimestamps.removeIf([cutoff](Date at) { return at <= cutoff; });
+    }
+    m_previousForegroundBundleID = bundleID;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -103,6 +103,7 @@ public:
     static constexpr double staleCycleSeconds = 900;
     static constexpr int historyRetentionDays = 180;
     static constexpr double notificationSnoozeSeconds = 900;
+    static constexpr double meaningfulSwitchWindowSeconds = 3600;
 
     explicit AppState(AppStateServices services, QObject* parent = nullptr);
     ~AppState() override;
@@ -165,6 +166,10 @@ public:
     void handleRecoveryCompleted(RecoveryType type, double planned, double completed, bool credited);
     void recordDailySummary();
     void applyIdleReturn();
+    // Remembers a switch of the frontmost application that leaves the work context; the list keeps the
+    // last hour and is trimmed only when a switch is added.
+    void recordMeaningfulAppSwitch(const std::optional<QString>& bundleID);
+    int meaningfulAppSwitchCount() const { return int(m_meaningfulAppSwitchTimestamps.size()); }
 
     // --- Settings ---
     void saveSettings();

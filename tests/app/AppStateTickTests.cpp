@@ -4,6 +4,7 @@
 #include "persistence/StoredDailySummary.h"
 #include "persistence/StoredFocusSession.h"
 #include "persistence/StoredMetrics.h"
+#include "persistence/StoredRecoverySession.h"
 #include "services/MonitoringPausePersistence.h"
 #include "support/AppPrinters.h"
 #include "support/AppStateRig.h"
@@ -338,6 +339,18 @@ TEST(AppStateTickTest, BreakCountdownLowersOneSecondPerTickAndCompletesAtZero)
     EXPECT_EQ(rig.menuBar.showWhenReadyCount, 1);
     EXPECT_EQ(rig.application.policies, (std::vector<ActivationPolicy> { ActivationPolicy::regular }));
     EXPECT_EQ(state.metricsService().cached()->recoveriesCompleted, 1);
+
+    // The break is recorded at its end.
+    auto rows = rig.store.context().fetch<StoredRecoverySession>();
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    const StoredRecoverySession& row = *rows->front();
+    EXPECT_EQ(row.typeRawValue, QStringLiteral("breathe"));
+    EXPECT_EQ(row.startedAt, rig.clock.now());
+    EXPECT_EQ(row.endedAt, rig.clock.now());
+    EXPECT_EQ(row.plannedDurationSeconds, 2.5);
+    EXPECT_EQ(row.completedDurationSeconds, 2.5);
+    EXPECT_TRUE(row.wasCompleted);
 }
 
 TEST(AppStateTickTest, ThirtyMinutePauseFreezesGoesDormantAndResumes)
@@ -435,4 +448,22 @@ TEST(AppStateTickTest, ResumeWhenNotPausedTouchesNothing)
     AppState& state = rig.start();
     state.resumeMonitoring();
     EXPECT_FALSE(UserDefaults::standard().contains(MonitoringPausePersistence::activeKey));
+}
+
+TEST(AppStateTickTest, MeaningfulSwitchesAreCountedAndTrimmedOnlyWhenOneIsAdded)
+{
+    AppStateRig rig;
+    AppState& state = rig.start();
+    const QString editor = QStringLiteral("com.microsoft.VSCode");
+    const QString notes = QStringLiteral("org.example.Notes");
+    for (const QString& app : { editor, editor, notes, editor, notes, editor })
+        state.recordMeaningfulAppSwitch(app);
+    state.recordMeaningfulAppSwitch(std::nullopt); // no application in front: nothing changes
+    EXPECT_EQ(state.meaningfulAppSwitchCount(), 4);
+
+    rig.clock.advance(7200);
+    state.recordMeaningfulAppSwitch(editor);
+    EXPECT_EQ(state.meaningfulAppSwitchCount(), 4) << "old entries stay until the next switch";
+    state.recordMeaningfulAppSwitch(notes);
+    EXPECT_EQ(state.meaningfulAppSwitchCount(), 1);
 }
