@@ -118,7 +118,8 @@ void HeroMarkGraphic::setPulsing(bool pulsing)
     m_isPulsing = pulsing;
     if (pulsing) {
         m_loop = RepeatingAnimation { now(), pulseHalfCycle, Easing::easeInOut, true };
-        m_frameTimer.start();
+        if (isVisible())
+            m_frameTimer.start();
     } else {
         m_loop.reset();
         m_frameTimer.stop();
@@ -270,6 +271,20 @@ void HeroMarkGraphic::paintNeonTube(
         radial(light, 0.0, 0.55 * d, evenStops({ Qt::white, lime(), QColor::fromRgbF(0.72f, 0.82f, 0.0f) })));
     p.fillPath(disc(bead + QPointF(-0.14 * d, -0.16 * d), 0.22 * d), white(0.92));
     p.restore();
+}
+
+void HeroMarkGraphic::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_loop)
+        m_frameTimer.start();
+}
+
+void HeroMarkGraphic::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // The pulse keeps its phase; only the repaints stop while nobody can see them.
+    m_frameTimer.stop();
 }
 
 void HeroMarkGraphic::paintEvent(QPaintEvent*)

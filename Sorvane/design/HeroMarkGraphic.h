@@ -51,6 +51,8 @@ protected:
     HeroMarkGraphic(double frameSize, bool isPulsing, bool iconMode, QWidget* parent);
 
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     double now() const;
