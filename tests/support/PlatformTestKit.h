@@ -8,7 +8,14 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <vector>
+
+inline void PrintTo(const RunningApplication& application, std::ostream* os)
+{
+    *os << '{' << application.bundleIdentifier.value_or(QStringLiteral("<none>")).toStdString() << ", "
+        << application.localizedName.value_or(QStringLiteral("<none>")).toStdString() << '}';
+}
 
 // Sets an environment variable (or unsets it, with a null value) for the life of the object.
 class ScopedEnvironmentVariable {
