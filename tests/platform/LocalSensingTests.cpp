@@ -2,6 +2,7 @@
 #include "platform/LocalSensingBackend.h"
 #include "platform/SensingPlatform.h"
 #include "platform/SessionNotices.h"
+#include "platform/XInputEventSource.h"
 #include "sensing/InputEventSource.h"
 #include "sensing/SensingBackend.h"
 #include "support/PlatformTestKit.h"
@@ -154,5 +155,33 @@ TEST(SensingPlatformTest, FallsBackToOurOwnWindowsOutsideX11)
         EXPECT_EQ(platform->input().start([](InputEventKind) {}), InputEventSource::StartResult::refused) << c.why;
         EXPECT_EQ(platform->backend().frontmostApplication(), std::nullopt) << c.why;
         EXPECT_EQ(platform->backend().secondsSincePointerMoved(), std::nullopt) << c.why;
+    }
+}
+
+TEST(XInputEventSourceOutsideX11Test, RefusesToStartAndDeniesAccess)
+{
+    struct Case {
+        const char* why;
+        std::optional<QByteArray> display;
+        std::optional<QByteArray> waylandDisplay;
+    };
+    const Case cases[] = {
+        { "no display", std::nullopt, std::nullopt },
+        { "Wayland session with a compatibility X server", ":0", "wayland-0" },
+        { "a display that is not there", ":4711", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironmentVariable display("DISPLAY", c.display);
+        ScopedEnvironmentVariable wayland("WAYLAND_DISPLAY", c.waylandDisplay);
+        ScopedEnvironmentVariable sessionType("XDG_SESSION_TYPE", std::nullopt);
+        XInputEventSource source;
+        EXPECT_FALSE(XInputEventSource::isAvailable()) << c.why;
+        EXPECT_FALSE(source.isAccessibilityTrusted()) << c.why;
+        EXPECT_EQ(source.inputAccess(), InputAccess::denied) << c.why;
+        EXPECT_FALSE(source.preflightInputAccess()) << c.why;
+        EXPECT_FALSE(source.requestInputAccess()) << c.why;
+        EXPECT_EQ(source.start([](InputEventKind) {}), InputEventSource::StartResult::refused) << c.why;
+        EXPECT_FALSE(source.isRunning()) << c.why;
+        EXPECT_EQ(source.secondsSincePointerMoved(), std::nullopt) << c.why;
     }
 }
