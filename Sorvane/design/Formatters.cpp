@@ -1,0 +1,9 @@
+#include "design/Formatters.h"
+
+#include "app/DurationText.h"
+
+// The views and the core's own wording (the status tooltip) must read the same, so both use one
+// implementation.
+QString formatMinutes(double seconds) { return DurationText::compactMinutes(seconds); }
+
+QString formatDuration(double seconds) { return DurationText::countdown(seconds); }
