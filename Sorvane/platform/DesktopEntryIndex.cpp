@@ -174,8 +174,8 @@ void DesktopEntryIndex::scan()
         for (QStringList& ids : table) {
             ids.removeDuplicates();
             std::sort(ids.begin(), ids.end(), [this](const QString& a, const QString& b) {
-                bool aHidden = m_entries.value(a).noDisplay;
-                bool bHidden = m_entries.value(b).noDisplay;
+                bool aHidden = find(a)->noDisplay;
+                bool bHidden = find(b)->noDisplay;
                 if (aHidden != bHidden)
                     return !aHidden;
                 return a < b;
