@@ -193,9 +193,11 @@ class FakeUpdater final : public UpdateChecking {
 public:
     void start() override { ++startCount; }
     void checkInBackgroundIfDue() override { ++checkCount; }
+    void checkForUpdates() override { ++userCheckCount; }
 
     int startCount { 0 };
     int checkCount { 0 };
+    int userCheckCount { 0 };
 };
 
 class FakeAppCatalog final : public InstalledAppChecking {
