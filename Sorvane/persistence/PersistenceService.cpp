@@ -28,8 +28,9 @@ Status<PersistenceError> PersistenceService::save(ModelContext& context, const Q
         qCCritical(lcPersistence,
             "Persistence has failed %ld times in a row \u2014 local history may be silently falling behind.",
             static_cast<long>(repeatedFailureThreshold));
-        if (m_onRepeatedFailures)
-            m_onRepeatedFailures();
+        // A copy, so the callback may replace itself while it runs.
+        if (auto callback = m_onRepeatedFailures)
+            callback();
     }
     return PersistenceError(operation, saved.error());
 }

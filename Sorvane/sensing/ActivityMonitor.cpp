@@ -126,7 +126,11 @@ void ActivityMonitor::sample()
 
     std::optional<QString> bundleID;
     std::optional<QString> appName;
-    if (std::optional<RunningApplication> front = m_backend.frontmostApplication()) {
+    if (m_isScreenLocked) {
+        // The desktop keeps reporting the last window behind the lock screen; the lock screen is what
+        // is in front, and it is no work app.
+        bundleID = QString::fromLatin1(lockScreenBundleID);
+    } else if (std::optional<RunningApplication> front = m_backend.frontmostApplication()) {
         if (std::optional<QString> accepted = BundleIdentifier::accepted(front->bundleIdentifier))
             bundleID = SmartWorkClassifier::normalizedBundleID(*accepted);
         appName = front->localizedName;
@@ -207,8 +211,9 @@ void ActivityMonitor::applicationActivated(const std::optional<RunningApplicatio
     if (bundleID != m_lastForegroundBundleID) {
         Date now = m_clock.now();
         m_appSwitchTimestamps.push_back(now);
-        while (!m_appSwitchTimestamps.empty() && m_appSwitchTimestamps.front() <= now - appSwitchWindow)
-            m_appSwitchTimestamps.pop_front();
+        // The whole list, not just its front: after the wall clock is set back, old entries can sit
+        // behind newer ones.
+        std::erase_if(m_appSwitchTimestamps, [&](Date at) { return at <= now - appSwitchWindow; });
         m_lastForegroundBundleID = std::move(bundleID);
     }
     sample();

@@ -33,6 +33,8 @@ public:
     static constexpr double webAppInputRecencyThreshold = 90;
     static constexpr double shortInputStretch = 45;
     static constexpr double appSwitchWindow = 3600;
+    // What is frontmost while the session is locked.
+    static constexpr const char* lockScreenBundleID = "com.apple.loginwindow";
     static constexpr double rateSmoothingAlpha = 0.3;
 
     // Every argument must outlive the monitor.

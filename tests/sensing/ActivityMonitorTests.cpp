@@ -194,6 +194,7 @@ TEST_F(ActivityMonitorTest, LockAndSleepMakeOneRest)
 
     const auto& duringRest = sampleAt(samples, ManualClock::localDate(2026, 3, 9, 10, 30).secondsSinceReferenceDate);
     EXPECT_TRUE(duringRest.isScreenLocked);
+    EXPECT_EQ(duringRest.foregroundBundleID, std::optional<QString>("com.apple.loginwindow"));
     EXPECT_TRUE(duringRest.isSystemSleeping);
     EXPECT_FALSE(duringRest.isUserActive);
     EXPECT_FALSE(duringRest.isPassivelyPresent);
