@@ -1,35 +1,15 @@
 #include "engines/MessagingEngine.h"
 
+#include "engines/TimeOfDayBucket.h"
 #include "model/L10n.h"
 
 #include <cmath>
 
 namespace {
 
-// Hour bands of the day as the load engine defines them; the wording only needs to tell them apart.
-enum class DayBand { morning, afternoon, evening, lateEvening, night };
-
-DayBand dayBand(int hour)
+bool isLate(TimeOfDayBucket band)
 {
-    if (hour >= 5 && hour <= 11)
-        return DayBand::morning;
-    if (hour >= 12 && hour <= 16)
-        return DayBand::afternoon;
-    if (hour >= 17 && hour <= 21)
-        return DayBand::evening;
-    if (hour >= 22 && hour <= 23)
-        return DayBand::lateEvening;
-    return DayBand::night;
-}
-
-DayBand dayBand(Date date)
-{
-    return dayBand(date.toQDateTime().time().hour());
-}
-
-bool isLate(DayBand band)
-{
-    return band == DayBand::lateEvening || band == DayBand::night;
+    return band == TimeOfDayBucket::lateEvening || band == TimeOfDayBucket::night;
 }
 
 QString partOfDay(int hour)
@@ -139,7 +119,7 @@ DashboardMoment MessagingEngine::dashboardMoment(DashboardMoment previous, doubl
     DashboardMoment candidate;
     if (b < 15 && m < s45)
         candidate = DashboardMoment::backInFlow;
-    else if (isLate(dayBand(now)))
+    else if (isLate(timeOfDayBucket(now)))
         candidate = DashboardMoment::windingDown;
     else if (isPassivelyPresent && m < s60)
         candidate = DashboardMoment::inTheFlow;
@@ -300,7 +280,7 @@ QString MessagingEngine::relativeDayPhrase(Date date, Date now) const
 QString MessagingEngine::recommendedAction(const RecommendedActionContext& context) const
 {
     const MessagePersonality personality = context.personality;
-    const DayBand band = dayBand(context.now);
+    const TimeOfDayBucket band = timeOfDayBucket(context.now);
     const bool isStoic = personality == MessagePersonality::stoic;
 
     if (isLate(band)) {
@@ -315,7 +295,7 @@ QString MessagingEngine::recommendedAction(const RecommendedActionContext& conte
             return QStringLiteral("Night work borrows from morning clarity.");
         }
     }
-    if (band == DayBand::evening && context.focusTodaySeconds >= 4 * 3600) {
+    if (band == TimeOfDayBucket::evening && context.focusTodaySeconds >= 4 * 3600) {
         switch (personality) {
         case MessagePersonality::coach:
             return QStringLiteral("A gentle wind-down now supports tomorrow.");
@@ -337,9 +317,9 @@ QString MessagingEngine::recommendedAction(const RecommendedActionContext& conte
         if (context.currentSessionSeconds < 30 * 60) {
             switch (personality) {
             case MessagePersonality::coach:
-                if (band == DayBand::morning)
+                if (band == TimeOfDayBucket::morning)
                     return QStringLiteral("A calm start. Pace yourself gently.");
-                if (band == DayBand::afternoon)
+                if (band == TimeOfDayBucket::afternoon)
                     return QStringLiteral("Stay with yourself as the day unfolds.");
                 return QStringLiteral("Take a breath when you're ready.");
             case MessagePersonality::scientist:

@@ -1,6 +1,7 @@
 #include "engines/RecoveryTriggerEngine.h"
 
 #include "engines/SmartWorkClassifier.h"
+#include "engines/TimeOfDayBucket.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -17,8 +18,7 @@ double appAwareThreshold(double sessionDuration)
 
 bool isAfternoon(Date now)
 {
-    const int hour = now.toQDateTime().time().hour();
-    return hour >= 12 && hour <= 16;
+    return timeOfDayBucket(now) == TimeOfDayBucket::afternoon;
 }
 
 }

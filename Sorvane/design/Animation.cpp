@@ -1,0 +1,126 @@
+#include "design/Animation.h"
+
+#include "design/Environment.h"
+#include "model/Clock.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+class SystemAnimationTimeSource final : public AnimationTimeSource {
+public:
+    double steadySeconds() const override
+    {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    }
+    Date date() const override { return SystemClock::shared().now(); }
+};
+
+std::atomic<bool> s_instant { false };
+
+}
+
+AnimationTimeSource& AnimationTimeSource::system()
+{
+    static SystemAnimationTimeSource source;
+    return source;
+}
+
+void AnimationSettings::setInstant(bool instant)
+{
+    s_instant = instant;
+}
+
+bool AnimationSettings::instant()
+{
+    return s_instant;
+}
+
+double AnimatedValue::value(double now) const
+{
+    if (m_animation.duration <= 0.0)
+        return m_to;
+    const double fraction = (now - m_start) / m_animation.duration;
+    if (fraction >= 1.0)
+        return m_to;
+    if (fraction <= 0.0)
+        return m_from;
+    return m_from + (m_to - m_from) * m_animation.curve.valueAt(fraction);
+}
+
+bool AnimatedValue::isAnimating(double now) const
+{
+    return m_animation.duration > 0.0 && now < m_start + m_animation.duration;
+}
+
+void AnimatedValue::set(double value)
+{
+    m_from = value;
+    m_to = value;
+    m_animation = Animation::none();
+}
+
+void AnimatedValue::animateTo(double target, double now, Animation animation)
+{
+    if (AnimationSettings::instant() || animation.duration <= 0.0) {
+        set(target);
+        return;
+    }
+    if (target == m_to && isAnimating(now))
+        return;
+    m_from = value(now);
+    m_to = target;
+    m_start = now;
+    m_animation = animation;
+}
+
+double RepeatingAnimation::progress(double now) const
+{
+    if (duration <= 0.0)
+        return 1.0;
+    const double legs = std::max(0.0, now - start) / duration;
+    const double leg = std::floor(legs);
+    const double within = legs - leg;
+    const double eased = curve.valueAt(within);
+    if (autoreverses && static_cast<long long>(leg) % 2 == 1)
+        return 1.0 - eased;
+    return eased;
+}
+
+AnimationDriver::AnimationDriver(QWidget* widget, std::function<bool(double now)> isAnimating, int framesPerSecond)
+    : QObject(widget)
+    , m_widget(widget)
+    , m_isAnimating(std::move(isAnimating))
+{
+    m_timer.setInterval(std::max(1, 1000 / std::max(1, framesPerSecond)));
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &AnimationDriver::tick);
+}
+
+double AnimationDriver::now() const
+{
+    return Environment::timeSource(m_widget).steadySeconds();
+}
+
+void AnimationDriver::kick()
+{
+    if (m_widget)
+        m_widget->update();
+    if (m_isAnimating && m_isAnimating(now())) {
+        if (!m_timer.isActive())
+            m_timer.start();
+    }
+}
+
+void AnimationDriver::tick()
+{
+    if (m_widget)
+        m_widget->update();
+    if (!m_isAnimating || !m_isAnimating(now()))
+        m_timer.stop();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "design/Easing.h"
+#include "model/Date.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+// Where animations read the time. Transitions run on the monotonic clock; phase-locked loops (the
+// ring's pulse) read the wall clock so that every view breathes in step. Views find their source
+// through Environment::timeSource(), so a preview or a test can pin the time for a whole subtree.
+class AnimationTimeSource {
+public:
+    virtual ~AnimationTimeSource() = default;
+    virtual double steadySeconds() const = 0;
+    virtual Date date() const = 0;
+
+    static AnimationTimeSource& system();
+};
+
+// One transition: how long and along which curve.
+struct Animation {
+    double duration { 0.0 };
+    CubicBezier curve { Easing::linear };
+
+    static constexpr Animation easeOut(double duration) { return { duration, Easing::easeOut }; }
+    static constexpr Animation easeInOut(double duration) { return { duration, Easing::easeInOut }; }
+    static constexpr Animation none() { return { 0.0, Easing::linear }; }
+};
+
+// Process-wide switch for tests: every transition started while it is on completes at once.
+namespace AnimationSettings {
+void setInstant(bool instant);
+bool instant();
+}
+
+// A double that moves to its target over time. Retargeting mid-flight starts from the value shown
+// at that moment, so reversals never jump.
+class AnimatedValue {
+public:
+    explicit AnimatedValue(double initial = 0.0)
+        : m_from(initial)
+        , m_to(initial)
+    {
+    }
+
+    double value(double now) const;
+    double target() const { return m_to; }
+    bool isAnimating(double now) const;
+
+    // Jumps without animation.
+    void set(double value);
+    void animateTo(double target, double now, Animation animation);
+
+private:
+    double m_from { 0.0 };
+    double m_to { 0.0 };
+    double m_start { 0.0 };
+    Animation m_animation {};
+};
+
+// An endless loop from 0 to 1 (and back, when it auto-reverses), eased per leg. Pure: the value is
+// a function of the time since the loop began.
+struct RepeatingAnimation {
+    double start { 0.0 };
+    double duration { 1.0 };
+    CubicBezier curve { Easing::easeInOut };
+    bool autoreverses { true };
+
+    double progress(double now) const;
+};
+
+// Keeps a widget repainting while any of its animations runs, at a steady frame rate, and stops
+// by itself when they are done.
+class AnimationDriver : public QObject {
+    Q_OBJECT
+public:
+    AnimationDriver(QWidget* widget, std::function<bool(double now)> isAnimating, int framesPerSecond = 60);
+
+    // The widget's animation time (Environment::timeSource()).
+    double now() const;
+    // Repaints now and keeps repainting while isAnimating says so.
+    void kick();
+    bool isRunning() const { return m_timer.isActive(); }
+
+private:
+    void tick();
+
+    QPointer<QWidget> m_widget;
+    std::function<bool(double)> m_isAnimating;
+    QTimer m_timer;
+};

@@ -1,0 +1,180 @@
+#include "design/AwarenessRing.h"
+
+#include "design/Blur.h"
+#include "design/Environment.h"
+#include "design/Palette.h"
+#include "design/PathGeometry.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+AwarenessRing::AwarenessRing(
+    double progress, QColor tint, double size, double lineWidth, CognitiveLoadLevel loadLevel, QWidget* parent)
+    : QWidget(parent)
+    , m_progress(progress)
+    , m_tint(std::move(tint))
+    , m_size(size)
+    , m_lineWidth(lineWidth)
+    , m_loadLevel(loadLevel)
+    , m_shownProgress(std::clamp(progress, 0.0, 1.0))
+{
+    setAccessibleName(QStringLiteral("Awareness ring"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_driver = new AnimationDriver(this, [this](double now) { return m_shownProgress.isAnimating(now); });
+    m_pulseTimer.setInterval(static_cast<int>(std::lround(1000.0 / pulseFrameRate)));
+    connect(&m_pulseTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+void AwarenessRing::setProgress(double progress)
+{
+    if (m_progress == progress)
+        return;
+    m_progress = progress;
+    m_shownProgress.animateTo(std::clamp(progress, 0.0, 1.0), m_driver->now(), Animation::easeInOut(progressDuration));
+    m_driver->kick();
+}
+
+void AwarenessRing::setTint(const QColor& tint)
+{
+    m_tint = tint;
+    update();
+}
+
+void AwarenessRing::setLoadLevel(CognitiveLoadLevel level)
+{
+    m_loadLevel = level;
+    update();
+}
+
+bool AwarenessRing::isPulsing() const
+{
+    return isVisible() && Environment::ambientAnimationsEnabled(this) && !Environment::reduceMotion(this);
+}
+
+int AwarenessRing::overflowMargin() const
+{
+    // Halo beyond the ring, stroke half-width, and the dot with its widest glow (two deviations).
+    const Pulse widest = pulseAt(cognitiveLoadLevelCount - 1, 1.0);
+    const double reach = std::max({ 0.075 * m_size, m_lineWidth / 2, dotDiameter / 2 + 2 * widest.glowRadius });
+    return static_cast<int>(std::ceil(reach));
+}
+
+double AwarenessRing::pulsePeriod(int levelIndex)
+{
+    return 3.2 - 0.6 * levelIndex;
+}
+
+double AwarenessRing::pulseValue(int levelIndex, double secondsSinceReferenceDate)
+{
+    const double period = pulsePeriod(levelIndex);
+    return (std::sin(2.0 * std::numbers::pi * secondsSinceReferenceDate / period) + 1.0) / 2.0;
+}
+
+AwarenessRing::Pulse AwarenessRing::pulseAt(int levelIndex, double p)
+{
+    const double l = levelIndex;
+    return Pulse {
+        (0.03 * l + 0.07) * p + 0.07,
+        (0.05 * l + 0.25) * p + 0.3,
+        (2.0 * l + 5.0) * p + 5.0,
+    };
+}
+
+double AwarenessRing::arcEnd(double progress)
+{
+    const double q = gapFraction / 2;
+    return (1.0 - 2.0 * q) * std::clamp(progress, 0.15, 1.0) + q;
+}
+
+AwarenessRing::Pulse AwarenessRing::currentPulse() const
+{
+    const int level = levelIndex(m_loadLevel);
+    if (!Environment::ambientAnimationsEnabled(this) || Environment::reduceMotion(this))
+        return pulseAt(level, 0.0);
+    const Date date = Environment::timeSource(this).date();
+    return pulseAt(level, pulseValue(level, date.secondsSinceReferenceDate));
+}
+
+double AwarenessRing::displayedProgress() const
+{
+    return m_shownProgress.value(m_driver->now());
+}
+
+QSize AwarenessRing::sizeHint() const
+{
+    const int side = static_cast<int>(std::ceil(m_size)) + 2 * overflowMargin();
+    return QSize(side, side);
+}
+
+bool AwarenessRing::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+        updatePulseTimer();
+        break;
+    default:
+        if (event->type() == EnvironmentChangeEvent::eventType())
+            updatePulseTimer();
+        break;
+    }
+    return handled;
+}
+
+void AwarenessRing::updatePulseTimer()
+{
+    if (isPulsing()) {
+        if (!m_pulseTimer.isActive())
+            m_pulseTimer.start();
+    } else if (m_pulseTimer.isActive()) {
+        m_pulseTimer.stop();
+    }
+    update();
+}
+
+void AwarenessRing::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF center = QRectF(rect()).center();
+    const QRectF ring(center.x() - m_size / 2, center.y() - m_size / 2, m_size, m_size);
+    const Pulse pulse = currentPulse();
+
+    // Halo.
+    QRadialGradient halo(center, 0.55 * m_size);
+    halo.setColorAt(0.25 / 0.55, withOpacity(m_tint, pulse.haloOpacity));
+    halo.setColorAt(1.0, withOpacity(m_tint, 0.0));
+    const double haloRadius = 1.15 * m_size / 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(halo);
+    painter.drawEllipse(center, haloRadius, haloRadius);
+
+    // Track.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.07F), m_lineWidth));
+    painter.drawEllipse(ring);
+
+    // Arc, from just after the top gap clockwise to its end, the colour strengthening on the way.
+    const double q = gapFraction / 2;
+    const double end = arcEnd(displayedProgress());
+    const QGradientStops stops { { 0.0, withOpacity(m_tint, 0.35) }, { 1.0, m_tint } };
+    const QConicalGradient sweep = PathGeometry::clockwiseAngularGradient(center, -90.0, 270.0, stops);
+    painter.setPen(QPen(QBrush(sweep), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+    painter.drawPath(PathGeometry::circleArc(ring, q, end, -90.0));
+
+    // Dot at the arc's end, with its glow and a small highlight up and to the left.
+    const double theta = (end * 360.0 - 90.0) * std::numbers::pi / 180.0;
+    const QPointF dotCenter = center + QPointF(std::cos(theta), std::sin(theta)) * (m_size / 2);
+    QPainterPath dot;
+    dot.addEllipse(dotCenter, dotDiameter / 2, dotDiameter / 2);
+    Blur::drawGlow(painter, dot, withOpacity(m_tint, pulse.glowOpacity), pulse.glowRadius);
+    painter.fillPath(dot, m_tint);
+    QPainterPath highlight;
+    highlight.addEllipse(dotCenter + QPointF(-1, -1), 1.5, 1.5);
+    painter.fillPath(highlight, QColor::fromRgbF(1, 1, 1, 0.35F));
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "design/Animation.h"
+#include "design/DomainEnums.h"
+
+#include <QColor>
+#include <QTimer>
+#include <QWidget>
+
+// The dashboard's gauge: a ring whose arc shows a progress value, a glowing dot at the arc's end
+// and a soft halo. Where ambient motion is on and Reduce Motion is off, the halo and the dot's glow
+// breathe, faster and stronger the higher the load level.
+//
+// The halo and the glow reach past the ring's size, so the widget is larger than the ring by
+// overflowMargin() on every side; callers that lay it out tightly overlap its neighbours by that
+// much (negative spacing) to keep the ring's own footprint.
+class AwarenessRing : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double gapFraction = 0.055;
+    static constexpr double pulseFrameRate = 15.0;
+    static constexpr double progressDuration = 0.9;
+    static constexpr double dotDiameter = 9.0;
+
+    struct Pulse {
+        double haloOpacity;
+        double glowOpacity;
+        double glowRadius;
+    };
+
+    AwarenessRing(double progress, QColor tint, double size, double lineWidth, CognitiveLoadLevel loadLevel,
+        QWidget* parent = nullptr);
+
+    double progress() const { return m_progress; }
+    // Animates to the new value over 0.9 s, arc end and dot together.
+    void setProgress(double progress);
+    void setTint(const QColor& tint);
+    void setLoadLevel(CognitiveLoadLevel level);
+    CognitiveLoadLevel loadLevel() const { return m_loadLevel; }
+    double ringSize() const { return m_size; }
+    double lineWidth() const { return m_lineWidth; }
+
+    // Whether the pulse runs: shown, ambient motion on, Reduce Motion off.
+    bool isPulsing() const;
+    int overflowMargin() const;
+
+    // Seconds per breath for the level index L: 3.2 − 0.6 L.
+    static double pulsePeriod(int levelIndex);
+    // 0...1 at the date (seconds since the reference date), following a sine of the period.
+    static double pulseValue(int levelIndex, double secondsSinceReferenceDate);
+    // Halo, glow and glow radius for the level at pulse p (0 gives the still ring).
+    static Pulse pulseAt(int levelIndex, double p);
+    // Where the arc ends, as a fraction of the circle from its start at the top: never less than
+    // 15 % of the sweep, and the top gap stays open.
+    static double arcEnd(double progress);
+
+    // The pulse and the animated progress shown now.
+    Pulse currentPulse() const;
+    double displayedProgress() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void updatePulseTimer();
+
+    double m_progress { 0 };
+    QColor m_tint;
+    double m_size { 120 };
+    double m_lineWidth { 6 };
+    CognitiveLoadLevel m_loadLevel {};
+    AnimatedValue m_shownProgress;
+    AnimationDriver* m_driver { nullptr };
+    QTimer m_pulseTimer;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "design/Shape.h"
+
+#include <QColor>
+#include <QMargins>
+#include <QWidget>
+
+class QPainter;
+
+enum class GlassProminence {
+    standard,
+    chrome, // darker; kept for completeness, no screen uses it
+};
+
+// The faint "glass" behind cards, rows, chips and bars: a translucent white fill, an optional
+// colour wash, a hairline border lit from the top-left and a soft sheen at the top. Colour layers
+// only, no blur.
+struct GlassSurface {
+    Shape shape { Shape::rectangle() };
+    QColor tint { Qt::transparent }; // Qt::transparent means no wash at all
+    double tintOpacity { 0.0 };
+    GlassProminence prominence { GlassProminence::standard };
+    bool showsBorder { true };
+
+    static constexpr double borderWidth = 0.5;
+
+    // Paints the surface filling rect.
+    void paint(QPainter& painter, const QRectF& rect) const;
+};
+
+// Content on a rounded glass surface with a tint wash (0.1) and a border. Put the content in the
+// card's layout; the padding is the layout's margins and the corner radius does not clip it.
+class GlassCard : public QWidget {
+    Q_OBJECT
+public:
+    GlassCard(double cornerRadius, QMarginsF padding, QColor tint, QWidget* parent = nullptr);
+
+    double cornerRadius() const { return m_cornerRadius; }
+    QColor tint() const { return m_tint; }
+    void setTint(const QColor& tint);
+    GlassSurface surface() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_cornerRadius { 0 };
+    QColor m_tint;
+};
