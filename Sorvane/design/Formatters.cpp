@@ -1,34 +1,9 @@
 #include "design/Formatters.h"
 
-#include <cmath>
-#include <cstdint>
+#include "app/DurationText.h"
 
-namespace {
+// The views and the core's own wording (the status tooltip) must read the same, so both use one
+// implementation.
+QString formatMinutes(double seconds) { return DurationText::compactMinutes(seconds); }
 
-// Whole seconds toward zero. Callers pass finite values; anything else counts as zero.
-std::int64_t wholeSeconds(double seconds)
-{
-    if (!std::isfinite(seconds))
-        return 0;
-    return static_cast<std::int64_t>(std::trunc(seconds));
-}
-
-}
-
-QString formatMinutes(double seconds)
-{
-    const std::int64_t s = wholeSeconds(seconds);
-    const std::int64_t t = s > 0 ? s : 0;
-    if (s >= 3600)
-        return QStringLiteral("%1h %2m").arg(t / 3600).arg((t % 3600) / 60);
-    if (s >= 60)
-        return QStringLiteral("%1m").arg(t / 60);
-    return QStringLiteral("<1m");
-}
-
-QString formatDuration(double seconds)
-{
-    const std::int64_t s = wholeSeconds(seconds);
-    const std::int64_t t = s > 0 ? s : 0;
-    return QStringLiteral("%1:%2").arg(t / 60).arg(t % 60, 2, 10, QLatin1Char('0'));
-}
+QString formatDuration(double seconds) { return DurationText::countdown(seconds); }

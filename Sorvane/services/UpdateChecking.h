@@ -1,0 +1,13 @@
+#pragma once
+
+// Software-update checks. The real implementation is the update service (Sorvane/services/ with its
+// network and signature adapters in Sorvane/platform/); it does nothing unless a feed and a signing key
+// are configured.
+class UpdateChecking {
+public:
+    virtual ~UpdateChecking() = default;
+
+    virtual void start() = 0;
+    // Starts a background check when the last one is more than a day ago.
+    virtual void checkInBackgroundIfDue() = 0;
+};
