@@ -59,7 +59,11 @@ void AppState::recordDailySummary()
 {
     if (!m_modelContext)
         return;
-    const double focusSeconds = m_dailyFocusTime + (countsTowardToday(m_sessionState) ? m_currentSessionDuration : 0);
+    // The session as the focus-session machine has it now: a session that ended inside this tick is
+    // already in dailyFocusTime, while the published state still shows it running.
+    const double running
+        = countsTowardToday(m_focusSessionService.state()) ? m_focusSessionService.currentDuration() : 0;
+    const double focusSeconds = m_dailyFocusTime + running;
     m_statisticsService.saveTodaySummary(*m_modelContext, focusSeconds, m_recoveryService.breaksTaken,
         m_recoveryService.recoveryScore, m_recoveryService.focusAnchorAt, m_recoveryService.lastBreakAt);
 }

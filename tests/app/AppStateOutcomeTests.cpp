@@ -389,3 +389,19 @@ TEST(AppStateOutcomeTest, PausingWithAPromptOpenDismissesItAndClosesTheWindow)
     EXPECT_EQ(rowCount<StoredPassedPrompt>(p.rig), 1u);
     EXPECT_EQ(state.recoveryService().snoozeCount, 1);
 }
+
+TEST(AppStateOutcomeTest, SessionEndingInsideATickIsCountedOnceInTheSummary)
+{
+    AppStateRig rig;
+    AppState& state = rig.start();
+    rig.work();
+    rig.tick(0);
+    rig.tick(600);
+    ASSERT_EQ(state.sessionState(), FocusSessionState::active);
+    state.stopMonitoring(); // the session ends before any tick publishes it as over
+    auto summaries = rig.store.context().fetch<StoredDailySummary>();
+    ASSERT_TRUE(summaries);
+    ASSERT_EQ(summaries->size(), 1u);
+    EXPECT_EQ(summaries->front()->focusSeconds, 600);
+    EXPECT_EQ(state.dailyFocusTime(), 600);
+}

@@ -2,6 +2,7 @@
 
 #include "sensing/ActivityTrace.h"
 #include "support/ManualClock.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +32,7 @@ const ActivityTrace& trace()
 
 Date at(int hour, int minute, int second)
 {
+    ScopedTimeZone zone(timeZone);
     return ManualClock::localDate(2026, 3, 10, hour, minute, second);
 }
 

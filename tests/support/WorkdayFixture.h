@@ -16,7 +16,7 @@ QString tracePath();
 // Loaded once per process; fails the calling test when the file cannot be read.
 const ActivityTrace& trace();
 
-// A local time of that day (in the pinned time zone).
+// A local time of that day in its time zone, whatever zone the caller has pinned.
 Date at(int hour, int minute, int second = 0);
 
 }
