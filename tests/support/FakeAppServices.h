@@ -91,6 +91,8 @@ public:
     std::function<void()> onFailed;
     bool presenting { false };
     int dismissCount { 0 };
+    // Runs when a shown window closes through dismiss(), as the real window reports its closing.
+    std::function<void()> onWindowClosed;
 };
 
 class FakeSoundPlayer final : public InterruptSoundPlaying, public AlertSoundPreviewing {
