@@ -1,8 +1,17 @@
+#include "model/UserDefaults.h"
 #include "platform/QtPermissionsDesktop.h"
 #include "services/PermissionsManager.h"
 #include "services/QtDelayScheduler.h"
+#include "support/FakeAppServices.h"
+#include "support/FakeInputEventSource.h"
+#include "support/FakePermissionsServices.h"
+#include "support/ManualMonotonicClock.h"
+#include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -54,4 +63,31 @@ TEST(QtPermissionsDesktop, ShowsOneNonModalHelpBoxPerPane)
     desktop.showPermissionHelp(PermissionPane::accessibility);
     EXPECT_EQ(desktop.helpBox(PermissionPane::accessibility)->text(),
         PermissionsManager::helpText(PermissionPane::accessibility));
+}
+
+TEST(QtPermissionsDesktop, BecomingTheActiveApplicationRechecksThePermissions)
+{
+    TempXdgDirs xdg;
+    UserDefaults defaults(QDir(xdg.configHome()).filePath(QStringLiteral("defaults.ini")));
+    FakeInputEventSource source;
+    source.access = InputAccess::denied;
+    source.accessAfterRequest = InputAccess::denied;
+    FakeApplication application;
+    FakePermissionsDesktop desktop;
+    FakeProcessControl process;
+    ManualMonotonicClock monotonic;
+    auto owned = std::make_unique<ManualDelayScheduler>();
+    ManualDelayScheduler& scheduler = *owned;
+    PermissionsManager manager(
+        PermissionsManagerServices { source, application, desktop, process, defaults, monotonic, std::move(owned) });
+    QSignalSpy granted(&manager, &PermissionsManager::inputMonitoringPermissionGranted);
+    QtPermissionsDesktop::watchApplicationActivation(manager);
+
+    source.access = InputAccess::granted;
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    scheduler.runDue();
+    EXPECT_EQ(granted.count(), 0);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    scheduler.runDue();
+    EXPECT_EQ(granted.count(), 1);
 }
