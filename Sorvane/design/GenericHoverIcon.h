@@ -1,0 +1,52 @@
+#pragma once
+
+#include "design/PlayfulHoverMotion.h"
+
+#include <QColor>
+#include <QWidget>
+#include <optional>
+
+class AnimationDriver;
+
+// A symbol that breathes or sways while active, endlessly, and rests the moment it is not. Every
+// appearance and every change of the flag starts over from rest (see HoverRestartState).
+class GenericHoverIcon final : public QWidget {
+    Q_OBJECT
+public:
+    GenericHoverIcon(bool isActive, PlayfulHoverAnimationSpec spec, QString systemName, SymbolFont font,
+        QColor foreground, std::optional<double> frameWidth, QWidget* parent = nullptr);
+
+    void setActive(bool isActive);
+    bool isActive() const { return m_state.isActive(); }
+    int generation() const { return m_state.generation(); }
+    PlayfulHoverAnimationSpec spec() const { return m_spec; }
+    QString systemName() const { return m_systemName; }
+
+    // The drawn scale and rotation (degrees) now.
+    double scale() const;
+    double rotation() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // Draws a symbol of the font's size centred at center, scaled and turned about its centre.
+    static void paintSymbol(QPainter& painter, const QString& name, const QPointF& center, const SymbolFont& font,
+        const QColor& color, double scale = 1.0, double rotationDegrees = 0.0);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    double progress() const;
+    double now() const;
+
+    PlayfulHoverAnimationSpec m_spec;
+    QString m_systemName;
+    SymbolFont m_font;
+    QColor m_foreground;
+    std::optional<double> m_frameWidth;
+    HoverRestartState m_state;
+    bool m_pendingActive { false };
+    AnimationDriver* m_driver { nullptr };
+};

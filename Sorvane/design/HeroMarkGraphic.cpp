@@ -1,0 +1,298 @@
+#include "design/HeroMarkGraphic.h"
+
+#include "design/Blur.h"
+#include "design/Environment.h"
+#include "design/PaintLayer.h"
+#include "design/Palette.h"
+#include "design/PathGeometry.h"
+#include "design/SorvaneBackgroundLayers.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double ringRotation = -54.0; // degrees
+constexpr double trimFrom = 0.11;
+constexpr double trimTo = 0.945;
+
+double between(double rest, double pulse, double p)
+{
+    return rest + (pulse - rest) * p;
+}
+
+QColor lime(double opacity = 1.0)
+{
+    return withOpacity(Palette::accent(), opacity);
+}
+
+QColor white(double opacity)
+{
+    return QColor::fromRgbF(1, 1, 1, float(opacity));
+}
+
+// A radial gradient whose colours run from startRadius to endRadius, the first colour filling the
+// inside.
+QRadialGradient radial(const QPointF& center, double startRadius, double endRadius, const QGradientStops& stops)
+{
+    QRadialGradient gradient(center, endRadius);
+    const double start = endRadius > 0 ? startRadius / endRadius : 0.0;
+    for (const auto& [position, color] : stops)
+        gradient.setColorAt(start + (1.0 - start) * position, color);
+    if (start > 0 && !stops.isEmpty())
+        gradient.setColorAt(0.0, stops.front().second);
+    return gradient;
+}
+
+QGradientStops evenStops(std::initializer_list<QColor> colors)
+{
+    QGradientStops stops;
+    const double last = double(colors.size() - 1);
+    int i = 0;
+    for (const QColor& color : colors)
+        stops.append({ last > 0 ? i++ / last : 0.0, color });
+    return stops;
+}
+
+// The trimmed ring in the ring's own unrotated square (centred on the origin).
+QPainterPath ringArc(double frameSize)
+{
+    const double d = HeroMarkGraphic::ringDiameter(frameSize);
+    return PathGeometry::circleArc(QRectF(-d / 2, -d / 2, d, d), trimFrom, trimTo, 0.0);
+}
+
+// The outline of a ring stroke of the given width, turned by the ring's rotation and placed at center.
+QPainterPath ringStroke(const QPointF& center, double frameSize, double width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    stroker.setMiterLimit(5); // ten line widths measured across the join
+    QTransform place;
+    place.translate(center.x(), center.y());
+    place.rotate(ringRotation);
+    return place.map(stroker.createStroke(ringArc(frameSize)));
+}
+
+QPainterPath disc(const QPointF& center, double diameter)
+{
+    QPainterPath path;
+    path.addEllipse(center, diameter / 2, diameter / 2);
+    return path;
+}
+
+// Scales about the mark's centre.
+QPointF scaledAbout(const QPointF& center, const QPointF& point, double scale)
+{
+    return center + (point - center) * scale;
+}
+
+}
+
+HeroMarkGraphic::HeroMarkGraphic(double frameSize, bool isPulsing, HeroMarkStyle style, QWidget* parent)
+    : QWidget(parent)
+    , m_frameSize(frameSize)
+    , m_style(style)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_frameTimer.setInterval(1000 / 30);
+    connect(&m_frameTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    setPulsing(isPulsing);
+}
+
+HeroMarkGraphic::HeroMarkGraphic(double frameSize, bool isPulsing, bool iconMode, QWidget* parent)
+    : HeroMarkGraphic(frameSize, isPulsing, HeroMarkStyle::neonTube, parent)
+{
+    m_iconMode = iconMode;
+}
+
+void HeroMarkGraphic::setPulsing(bool pulsing)
+{
+    if (m_isPulsing == pulsing && (m_loop.has_value() == pulsing))
+        return;
+    m_isPulsing = pulsing;
+    if (pulsing) {
+        m_loop = RepeatingAnimation { now(), pulseHalfCycle, Easing::easeInOut, true };
+        if (isVisible())
+            m_frameTimer.start();
+    } else {
+        m_loop.reset();
+        m_frameTimer.stop();
+    }
+    update();
+}
+
+double HeroMarkGraphic::now() const
+{
+    return Environment::timeSource(this).steadySeconds();
+}
+
+double HeroMarkGraphic::pulse() const
+{
+    return m_loop ? m_loop->progress(now()) : 0.0;
+}
+
+int HeroMarkGraphic::overflowMargin() const
+{
+    // The widest reach is the neon's outer glow ring, scaled by 1.12, and the flat glow's blur.
+    const double f = m_frameSize;
+    const double base = neonBaseWidth(f);
+    const double neon = 1.12 * (0.37 * f + 1.1 * base + Blur::spread(0.85 * base)) - 0.5 * f;
+    const double flat = 1.06 * 0.5 * f + Blur::spread(f / 24) - 0.5 * f;
+    return int(std::ceil(std::max({ neon, flat, 0.0 })));
+}
+
+QSize HeroMarkGraphic::sizeHint() const
+{
+    const int side = int(std::ceil(m_frameSize)) + 2 * overflowMargin();
+    return { side, side };
+}
+
+QPointF HeroMarkGraphic::dotOffset(double frameSize)
+{
+    return { 0.37 * frameSize * 0.7181262977631883, 0.37 * frameSize * -0.695912796592315 };
+}
+
+double HeroMarkGraphic::flatLineWidth(double frameSize)
+{
+    return std::max(0.025 * frameSize, 1.0);
+}
+
+double HeroMarkGraphic::neonBaseWidth(double frameSize)
+{
+    return std::max(0.092 * frameSize, 2.0);
+}
+
+void HeroMarkGraphic::paintFlat(QPainter& painter, const QPointF& center, double frameSize, double pulse)
+{
+    const double f = frameSize;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // Glow.
+    const double glowScale = between(0.97, 1.06, pulse);
+    const double glowOpacity = between(0.38, 0.52, pulse);
+    const QRectF square(center.x() - f / 2, center.y() - f / 2, f, f);
+    drawBlurredLayer(painter, square.adjusted(-0.05 * f, -0.05 * f, 0.05 * f, 0.05 * f), f / 24, BlendMode::normal,
+        glowOpacity, [&](QPainter& p) {
+            p.translate(center);
+            p.scale(glowScale, glowScale);
+            p.translate(-center);
+            p.setPen(Qt::NoPen);
+            p.setBrush(radial(center, f / 30, f / 2, evenStops({ lime(0.2), lime(0.0) })));
+            p.drawEllipse(square);
+        });
+
+    // Ring.
+    painter.fillPath(ringStroke(center, f, flatLineWidth(f)), lime());
+
+    // Dot: it grows and moves out with the pulse, scaled about the mark's centre.
+    const double dotScale = between(1.0, 1.15, pulse);
+    painter.fillPath(disc(scaledAbout(center, center + dotOffset(f), dotScale), f / 15 * dotScale), lime());
+    painter.restore();
+}
+
+void HeroMarkGraphic::paintNeonTube(
+    QPainter& painter, const QPointF& center, double frameSize, double pulse, bool iconMode)
+{
+    const double f = frameSize;
+    const double base = neonBaseWidth(f);
+    const double d = 0.115 * f;
+    const double stackScale = between(1.0, 1.12, pulse);
+    const double reach = 0.8 * f;
+    const QRectF bounds(center.x() - reach, center.y() - reach, 2 * reach, 2 * reach);
+
+    PaintLayer stack(painter, bounds);
+    stack.setOpacity(between(0.92, 1.0, pulse));
+    QPainter& p = stack.painter();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(center);
+    p.scale(stackScale, stackScale);
+    p.translate(-center);
+
+    // 1. Outer glow: halo and wide glow ring.
+    if (!iconMode) {
+        const QRectF square(center.x() - f / 2, center.y() - f / 2, f, f);
+        drawBlurredLayer(p, square, 0.05 * f, BlendMode::normal, 1.0, [&](QPainter& q) {
+            q.setPen(Qt::NoPen);
+            q.setBrush(radial(center, 0.04 * f, 0.42 * f, evenStops({ lime(0.22), lime(0.08), lime(0.0) })));
+            q.drawEllipse(square);
+        });
+        Blur::drawGlow(p, ringStroke(center, f, base * 2.2), lime(0.45), base * 0.85);
+    }
+    // 2. Inner glow ring.
+    Blur::drawGlow(p, ringStroke(center, f, base * 1.35), lime(0.55), base * 0.35);
+
+    // 3. Tube, its gradient turning with the ring.
+    const QGradientStops tubeStops { { 0.0, white(0.95) }, { 0.18, lime() },
+        { 0.55, QColor::fromRgbF(0.78f, 0.88f, 0.0f) }, { 0.82, lime(0.75) }, { 1.0, white(0.85) } };
+    p.fillPath(ringStroke(center, f, base),
+        PathGeometry::clockwiseAngularGradient(center, -120.0 + ringRotation, 240.0 + ringRotation, tubeStops));
+
+    // 4. Specular line: its gradient turns with the ring, its mask stays upright.
+    {
+        const double ring = ringDiameter(f);
+        const QRectF ringSquare(center.x() - ring / 2, center.y() - ring / 2, ring, ring);
+        PaintLayer specular(p, ringSquare.adjusted(-base, -base, base, base));
+        specular.setBlendMode(BlendMode::plusLighter);
+        specular.setMask([ringSquare](QPainter& m) {
+            QLinearGradient fade(ringSquare.topLeft(), ringSquare.bottomLeft());
+            fade.setStops(evenStops({ Qt::white, white(0.15), QColor(0, 0, 0, 0) }));
+            m.fillRect(ringSquare, fade);
+        });
+        QPainter& s = specular.painter();
+        s.translate(center);
+        s.rotate(ringRotation);
+        QLinearGradient shine(QPointF(0, -ring / 2), QPointF(0, ring / 2));
+        shine.setColorAt(0, white(0.95));
+        shine.setColorAt(1, white(0.05));
+        QPainterPathStroker stroker;
+        stroker.setWidth(base * 0.34);
+        stroker.setCapStyle(Qt::RoundCap);
+        s.fillPath(stroker.createStroke(ringArc(f)), shine);
+    }
+
+    // 5. Bead, scaled about the mark's centre.
+    const double beadScale = between(1.0, 1.15, pulse);
+    p.save();
+    p.translate(center);
+    p.scale(beadScale, beadScale);
+    p.translate(-center);
+    const QPointF bead = center + dotOffset(f);
+    Blur::drawGlow(p, disc(bead, 1.8 * d), lime(0.55), 0.45 * d);
+    const QRectF core(bead.x() - d / 2, bead.y() - d / 2, d, d);
+    const QPointF light(core.left() + 0.34 * d, core.top() + 0.28 * d);
+    p.fillPath(disc(bead, d),
+        radial(light, 0.0, 0.55 * d, evenStops({ Qt::white, lime(), QColor::fromRgbF(0.72f, 0.82f, 0.0f) })));
+    p.fillPath(disc(bead + QPointF(-0.14 * d, -0.16 * d), 0.22 * d), white(0.92));
+    p.restore();
+}
+
+void HeroMarkGraphic::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_loop)
+        m_frameTimer.start();
+}
+
+void HeroMarkGraphic::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // The pulse keeps its phase; only the repaints stop while nobody can see them.
+    m_frameTimer.stop();
+}
+
+void HeroMarkGraphic::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPointF center = QRectF(rect()).center();
+    if (m_style == HeroMarkStyle::flat)
+        paintFlat(painter, center, m_frameSize, pulse());
+    else
+        paintNeonTube(painter, center, m_frameSize, pulse(), m_iconMode);
+}

@@ -1,0 +1,151 @@
+#include "design/LottieView.h"
+
+#include "design/AmbientPulse.h"
+#include "design/Environment.h"
+#include "design/GenericHoverIcon.h"
+#include "design/Palette.h"
+
+#include <QAccessibleWidget>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+// Screen readers skip the illustration: it says nothing the text around it does not.
+class HiddenAccessible final : public QAccessibleWidget {
+public:
+    explicit HiddenAccessible(QWidget* widget)
+        : QAccessibleWidget(widget)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
+QAccessibleInterface* hiddenIllustration(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("LottieView") && object && object->isWidgetType())
+        return new HiddenAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+}
+
+LottieView::LottieView(Style style, QWidget* parent)
+    : QWidget(parent)
+    , m_style(style)
+    , m_ringScale(style.scale)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(hiddenIllustration);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    m_driver = new AnimationDriver(this, [this](double now) { return m_ringScale.isAnimating(now); });
+    m_cloudTimer.setInterval(1000 / 30);
+    connect(&m_cloudTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    m_pulse = ambientPulse(this);
+    connect(
+        m_pulse, &AmbientPulseModifier::activeChanged, this, [this](bool active, bool) { animatingChanged(active); });
+}
+
+bool LottieView::reduceMotion() const
+{
+    return Environment::reduceMotion(this);
+}
+
+double LottieView::now() const
+{
+    return Environment::timeSource(this).steadySeconds();
+}
+
+bool LottieView::isAnimating() const
+{
+    return m_pulse->isActive();
+}
+
+void LottieView::setStyle(Style style)
+{
+    const Style previous = m_style;
+    m_style = style;
+    if (style.kind == Style::Kind::breathing && previous.scale != style.scale) {
+        if (reduceMotion())
+            m_ringScale.set(style.scale);
+        else
+            m_ringScale.animateTo(style.scale, now(), Animation::easeInOut(style.duration));
+        m_driver->kick();
+    }
+    update();
+}
+
+void LottieView::animatingChanged(bool animating)
+{
+    // Starting eases out from rest; stopping returns to rest at once.
+    if (animating && !reduceMotion()) {
+        m_cloudLoop = RepeatingAnimation { now(), cloudHalfCycle, Easing::easeInOut, true };
+        if (m_style.kind == Style::Kind::clouds)
+            m_cloudTimer.start();
+    } else {
+        m_cloudLoop.reset();
+        m_cloudTimer.stop();
+    }
+    update();
+}
+
+double LottieView::ringScale() const
+{
+    if (reduceMotion())
+        return 1.0;
+    return m_ringScale.value(now());
+}
+
+double LottieView::cloudOffset() const
+{
+    return m_cloudLoop ? cloudDrift * m_cloudLoop->progress(now()) : 0.0;
+}
+
+QSize LottieView::sizeHint() const
+{
+    if (m_style.kind == Style::Kind::breathing)
+        return { 120, 120 };
+    const int width = int(std::ceil(2 * cloudPointSize + cloudSpacing));
+    return { width, int(std::ceil(cloudPointSize)) };
+}
+
+bool LottieView::event(QEvent* event)
+{
+    if (event->type() == EnvironmentChangeEvent::eventType())
+        update();
+    return QWidget::event(event);
+}
+
+void LottieView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF center = QRectF(rect()).center();
+    if (m_style.kind == Style::Kind::breathing) {
+        const double side = std::min(width(), height()) - ringLineWidth;
+        const double radius = side / 2 * ringScale();
+        painter.setPen(
+            QPen(withOpacity(Palette::accent(), 0.6), ringLineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(center, radius, radius);
+        return;
+    }
+    const QColor color = withOpacity(Palette::accent(), 0.7);
+    const SymbolFont font { cloudPointSize, SymbolWeight::regular };
+    const double offset = cloudOffset();
+    const double spread = (cloudPointSize + cloudSpacing) / 2;
+    GenericHoverIcon::paintSymbol(
+        painter, QStringLiteral("cloud.fill"), center + QPointF(-spread + offset, 0), font, color);
+    GenericHoverIcon::paintSymbol(
+        painter, QStringLiteral("cloud.sun.fill"), center + QPointF(spread - offset, 0), font, color);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "design/Animation.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+
+class AmbientPulseModifier;
+
+// A small decorative illustration drawn with plain shapes and symbols (it plays no animation file):
+// a thin lime breathing ring that eases to the scale its caller sets, or two clouds that drift
+// toward each other and apart while ambient motion is allowed. Hidden from accessibility.
+class LottieView final : public QWidget {
+    Q_OBJECT
+public:
+    struct Style {
+        enum class Kind { breathing, clouds };
+
+        Kind kind { Kind::clouds };
+        double scale { 1.0 }; // breathing: the ring's target scale, 1 = natural size
+        double duration { 0.0 }; // breathing: seconds to ease to it
+
+        static constexpr Style breathing(double scale, double duration) { return { Kind::breathing, scale, duration }; }
+        static constexpr Style clouds() { return { Kind::clouds, 1.0, 0.0 }; }
+
+        constexpr bool operator==(const Style&) const = default;
+    };
+
+    static constexpr double cloudDrift = 12.0;
+    static constexpr double cloudHalfCycle = 5.0;
+    static constexpr double cloudSpacing = 20.0;
+    static constexpr double cloudPointSize = 22.0; // the title text style
+    static constexpr double ringLineWidth = 2.0;
+
+    explicit LottieView(Style style, QWidget* parent = nullptr);
+
+    Style style() const { return m_style; }
+    // A new breathing scale eases there over the new duration (at once under Reduce Motion).
+    void setStyle(Style style);
+
+    // True exactly while ambient motion is allowed here and Reduce Motion is off.
+    bool isAnimating() const;
+    // What is drawn now: the ring's scale, and how far each cloud has moved toward the other.
+    double ringScale() const;
+    double cloudOffset() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void animatingChanged(bool animating);
+    bool reduceMotion() const;
+    double now() const;
+
+    Style m_style;
+    AmbientPulseModifier* m_pulse { nullptr };
+    AnimatedValue m_ringScale { 1.0 };
+    std::optional<RepeatingAnimation> m_cloudLoop;
+    AnimationDriver* m_driver { nullptr };
+    QTimer m_cloudTimer;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "design/FocusMood.h"
+#include "design/SorvaneBackgroundLayers.h"
+
+#include <QImage>
+#include <QSizeF>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+// Paints the mood backdrop and keeps what does not move between frames: the gradient, landscape,
+// glow and motif as one image, the blobs, the motion glow at unit strength, and the last frame
+// itself, so that a still backdrop costs one image copy per paint.
+class SorvaneBackgroundRenderer {
+public:
+    struct Frame {
+        FocusMood mood { FocusMood::sunrise };
+        FocusMoodTokens tokens;
+        QSizeF size;
+        double wavePhase { 0 };
+        double glowPulse { 0 };
+        double ringExpansion { 0 };
+        bool showsMotionLayer { false };
+        ColorScheme colorScheme { ColorScheme::dark };
+
+        bool operator==(const Frame&) const = default;
+    };
+
+    static constexpr double grainStep = 2.5;
+
+    // The grain's opacity: the mood's in dark appearance, three quarters of it in light.
+    static double grainOpacity(const FocusMoodTokens& tokens, ColorScheme scheme);
+
+    // Paints the frame at the painter's origin, clipped to its size.
+    void paint(QPainter& painter, const Frame& frame);
+    // Everything drawn afresh, layer by layer, each ring blurred where it lies.
+    static void paintUncached(QPainter& painter, const Frame& frame);
+    // The frame as an image at the device pixel ratio, as a view paints it, and layer by layer.
+    static QImage render(const Frame& frame, double devicePixelRatio);
+    static QImage renderUncached(const Frame& frame, double devicePixelRatio);
+
+    void clear();
+
+private:
+    struct StillKey {
+        FocusMood mood { FocusMood::sunrise };
+        FocusMoodTokens tokens;
+        QSizeF size;
+        double devicePixelRatio { 1 };
+
+        bool operator==(const StillKey&) const = default;
+    };
+
+    // A ring blurred once at its natural size and unrotated; each frame places it scaled and turned,
+    // which differs from blurring the placed ring by well under one level of 255.
+    struct RingSprite {
+        QImage image;
+        QPointF origin; // top left of the image relative to the ring's centre, in points
+    };
+
+    void composeFrame(const Frame& frame, double devicePixelRatio);
+    void paintRings(QPainter& painter, const Frame& frame, double devicePixelRatio);
+    const QImage& stillLayer(const StillKey& key);
+    const QImage& blobLayer(const StillKey& key);
+    const QImage& motionGlow(const Frame& frame, double devicePixelRatio);
+
+    std::optional<StillKey> m_stillKey;
+    QImage m_still;
+    std::optional<StillKey> m_blobKey;
+    QImage m_blobs;
+    QPointF m_blobOrigin;
+    std::optional<std::pair<Frame, double>> m_motionKey;
+    QImage m_motion;
+    std::optional<std::pair<Frame, double>> m_ringKey;
+    std::vector<RingSprite> m_ringSprites;
+    std::optional<std::pair<Frame, double>> m_frameKey;
+    QImage m_frame;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "sensing/InputEventSource.h"
+#include "sensing/MonotonicClock.h"
+
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QSocketNotifier;
+class XcbConnection;
+
+// Counts input in every application of an X11 session through XInput2 raw events on the root window,
+// over a connection of its own. Only the event type and the button number are read, never a key code
+// or a position. Raw events reach every client that selects them, whatever grabs are active, from
+// XInput 2.1 on; older servers and Wayland sessions are refused.
+//
+// It also remembers when the pointer last moved, for the desktop backend's idle fact.
+class XInputEventSource final : public InputEventSource {
+public:
+    // After a pointer movement, movement is not listened to for this long: a moving mouse sends
+    // hundreds of events a second and one per interval tells as much.
+    static constexpr std::chrono::milliseconds motionSamplingInterval { 500 };
+
+    explicit XInputEventSource(const MonotonicClock& clock = MonotonicClock::system());
+    ~XInputEventSource() override;
+
+    XInputEventSource(const XInputEventSource&) = delete;
+    XInputEventSource& operator=(const XInputEventSource&) = delete;
+
+    // Whether this session offers XInput 2.1 raw events (asks the server over a short connection).
+    static bool isAvailable();
+
+    // An X11 session whose window manager publishes the active window.
+    bool isAccessibilityTrusted() const override;
+    // Granted when XInput 2.1 raw events are available, denied otherwise; X11 has no consent step.
+    InputAccess inputAccess() const override;
+    bool preflightInputAccess() const override;
+    // There is nothing to ask for; answers whether access is granted.
+    bool requestInputAccess() override;
+
+    StartResult start(EventHandler handler) override;
+    void stop() override;
+    bool isRunning() const { return m_connection != nullptr; }
+
+    // Seconds since the last raw pointer motion seen while running; none before the first one and
+    // while stopped. Accurate to the motion sampling interval.
+    std::optional<double> secondsSincePointerMoved() const;
+
+private:
+    void readEvents();
+    void handleGenericEvent(uint16_t eventType, uint32_t detail);
+    void selectEvents(bool withMotion);
+    void deliver(InputEventKind kind);
+
+    const MonotonicClock& m_clock;
+    std::unique_ptr<XcbConnection> m_connection;
+    QSocketNotifier* m_notifier { nullptr };
+    uint8_t m_xinputOpcode { 0 };
+    EventHandler m_handler;
+    std::optional<MonotonicClock::TimePoint> m_lastMotion;
+    QTimer m_motionResume;
+};
