@@ -1,5 +1,6 @@
 #include "platform/XdgAutostartEntry.h"
 
+#include "platform/DesktopEntry.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -127,6 +128,12 @@ TEST(XdgAutostartEntryTest, RegisterWritesTheEntryAndUnregisterRemovesIt)
     ASSERT_TRUE(entry.registerItem());
     EXPECT_EQ(entry.status(), LoginItemStatus::enabled);
     EXPECT_EQ(parseExec(readExec(path)), QStringList { program });
+    // The program's own desktop-entry reader finds the same program.
+    const std::optional<DesktopEntry> parsed
+        = DesktopEntry::parse(QStringLiteral("com.sorvane.app"), entry.entryText());
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->execProgram(), program);
+    EXPECT_FALSE(parsed->hidden);
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
         QStringList { QStringLiteral("com.sorvane.app.desktop") })
         << "no temporary file left behind";
