@@ -57,7 +57,7 @@ std::optional<CalendarContext> CalendarService::fetchContext(int withinMinutes)
         return std::nullopt;
     const Date now = m_clock.now();
     const Date end = now + double(withinMinutes) * 60;
-    if (!std::isfinite(end.secondsSinceReferenceDate) || end < now)
+    if (!std::isfinite(end.secondsSinceReferenceDate))
         return std::nullopt;
 
     std::vector<CalendarEvent> events = m_source.events(now, end);
