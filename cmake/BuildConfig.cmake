@@ -2,7 +2,7 @@
 set(SORVANE_BUILD_NUMBER "1" CACHE STRING "Build number")
 set(SORVANE_UPDATE_FEED_URL "https://updates.sorvane.app/appcast.xml" CACHE STRING "Update feed URL")
 set(SORVANE_UPDATE_PUBLIC_KEY "REPLACE_WITH_BASE64_ED25519_PUBLIC_KEY" CACHE STRING "Base64 Ed25519 update-signing key")
-set(SORVANE_CRASH_REPORT_URL "" CACHE STRING "Crash-report address (empty: reports stay local)")
+set(SORVANE_CRASH_REPORT_URL "" CACHE STRING "Crash-report address (empty: crash reporting is off)")
 set(SORVANE_FEEDBACK_URL "https://sorvane.app/api/feedback" CACHE STRING "Feedback endpoint")
 set(SORVANE_DONATION_URL "https://sorvane.app/support" CACHE STRING "Donation page")
 set(SORVANE_PRIVACY_URL "https://sorvane.app/privacy" CACHE STRING "Privacy policy page")

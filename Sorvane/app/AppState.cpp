@@ -37,11 +37,7 @@ const QString persistenceWarning
 const QString pausedTitle = QStringLiteral("Monitoring paused.");
 const QString pausedSubtitle = QStringLiteral("Resume when you're back \u2014 your session stays frozen until then.");
 
-constexpr double minimumAlertVolume = 0.1;
-constexpr double maximumAlertVolume = 1.0;
 constexpr double rhythmConfidence = 0.3;
-constexpr int recoveryScoreFloor = 35;
-constexpr int overloadScore = 80;
 
 bool sessionHasBegun(FocusSessionState state)
 {
@@ -97,6 +93,7 @@ AppState::AppState(AppStateServices services, QObject* parent)
     , m_focusSessionService(services.clock)
     , m_recoveryService(services.clock)
     , m_statisticsService(m_persistenceService, services.clock)
+    , m_recoveryTriggerEngine(AppAwareMessagingEngine(), services.clock)
     , m_menuBar(services.menuBar)
     , m_application(services.application)
     , m_appCatalog(services.appCatalog)
@@ -111,13 +108,17 @@ AppState::AppState(AppStateServices services, QObject* parent)
     m_recoveryService.onRecoveryCompleted = [this](RecoveryType type, double planned, double completed, bool credited) {
         handleRecoveryCompleted(type, planned, completed, credited);
     };
-    // FIXME: the presentation of a delivered prompt belongs to the prompt-outcome actions, not built yet.
-    m_recoveryService.onPromptDelivered = nullptr;
+    m_recoveryService.onPromptDelivered = [this](const RecoveryPrompt& prompt) { handlePromptDelivered(prompt); };
     m_activityMonitor->setOnNeedsEvaluation([guard = QPointer<AppState>(this)] {
         if (guard)
             guard->tick();
     });
     m_persistenceService.setOnRepeatedFailures([this] { reportPersistenceFailure(); });
+
+    m_volumeSaveTimer.setSingleShot(true);
+    m_volumeSaveTimer.setTimerType(Qt::PreciseTimer);
+    m_volumeSaveTimer.setInterval(volumeSaveDelayMs);
+    connect(&m_volumeSaveTimer, &QTimer::timeout, this, &AppState::saveSettings);
 
     m_isLaunchAtLoginEnabled = m_launchAtLoginService->isEnabled();
     const bool tourCompleted
@@ -477,47 +478,6 @@ void AppState::tickWhilePaused(const ActivitySnapshot& snapshot)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Evaluation
-
-void AppState::evaluate()
-{
-    const ActivitySnapshot& snapshot = m_activityMonitor->snapshot();
-    recordMeaningfulAppSwitch(snapshot.foregroundBundleID);
-    const Date current = now();
-    const QDateTime local = current.toQDateTime();
-
-    if (snapshot.isPassivelyPresent && snapshot.isUserActive && !snapshot.hasRecentInput)
-        m_passiveFocusTracker.accumulatedPassiveSeconds += interval(m_tickCadence);
-
-    const std::optional<Date> sessionStartedAt = m_focusSessionService.sessionStartedAt();
-    CognitiveLoadInput input;
-    input.continuousFocusSeconds = m_passiveFocusTracker.focusSeconds(
-        sessionStartedAt, m_recoveryService.lastBreakAt, m_recoveryService.focusAnchorAt, current);
-    input.dailyFocusSeconds = m_dailyFocusTime + (sessionHasBegun(m_sessionState) ? m_currentSessionDuration : 0);
-    input.keyboardEventsPerMinute = snapshot.keyboardEventsPerMinute;
-    input.mouseEventsPerMinute = snapshot.mouseEventsPerMinute;
-    input.meaningfulSwitchCount = static_cast<double>(m_meaningfulAppSwitchTimestamps.size());
-    input.minutesSinceBreak = (current - m_recoveryService.lastBreakAt) / 60.0;
-    input.hour = local.time().hour();
-
-    const int thresholdOffset
-        = m_calibrationAdjustment.thresholdOffset + CognitiveLoadEngine::timeOfDayAdjustment(input.hour).thresholdShift;
-    const CognitiveLoadSnapshot load = m_cognitiveLoadEngine.evaluate(
-        input, m_sensitivityPreset, thresholdOffset, m_cognitiveLoad.level, m_cognitiveLoad.recommendedRecovery);
-    // A score that moved by a single point alone is not worth a redraw.
-    if (load.level != m_cognitiveLoad.level || load.recommendedRecovery != m_cognitiveLoad.recommendedRecovery
-        || load.message != m_cognitiveLoad.message || std::abs(load.score - m_cognitiveLoad.score) > 1) {
-        assign(m_cognitiveLoad, load, &AppState::cognitiveLoadChanged);
-    }
-
-    if (m_sessionState == FocusSessionState::active && load.score > overloadScore)
-        m_recoveryService.recoveryScore = std::max(recoveryScoreFloor, m_recoveryService.recoveryScore - 1);
-
-    syncRecoveryState();
-    updateMenuBarTooltip();
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Monitoring pause
 
 void AppState::pauseMonitoring(std::optional<Date> until, bool endSession)
@@ -577,79 +537,6 @@ void AppState::syncRecoveryState()
     assign(m_recoveryScore, m_recoveryService.recoveryScore, &AppState::recoveryScoreChanged);
 }
 
-void AppState::endRecovery(bool completedFully, bool closeWindow)
-{
-    std::optional<RecoveryType> type;
-    if (m_recoveryService.activeRecovery)
-        type = m_recoveryService.activeRecovery->type;
-    const bool credited = m_recoveryService.finishRecovery(completedFully);
-    // Published before the window goes, so that its closing finds the break settled and ends nothing.
-    syncRecoveryState();
-    if (closeWindow)
-        m_interruptService->windowPresenter().dismiss();
-    updateTickCadence();
-    if (credited) {
-        m_passiveFocusTracker.accumulatedPassiveSeconds = 0;
-        if (type)
-            presentReflectionPrompt(*type);
-    }
-}
-
-void AppState::presentReflectionPrompt(RecoveryType type)
-{
-    assign(m_lastCompletedRecoveryType, std::optional<RecoveryType>(type), &AppState::lastCompletedRecoveryTypeChanged);
-    assign(m_showReflectionPrompt, true, &AppState::showReflectionPromptChanged);
-    m_metricsService.recordRecoveryCompleted();
-    m_application.setActivationPolicy(ActivationPolicy::regular);
-    m_application.activateIgnoringOtherApps();
-    m_menuBar.showPopoverWhenReady();
-}
-
-void AppState::dismissPrompt()
-{
-    std::optional<RecoveryTriggerLevel> level;
-    if (m_activePrompt)
-        level = m_activePrompt->level;
-    m_recoveryService.dismissPrompt();
-    m_interruptService->notificationDeliverer().removeDeliveredRecoveryPrompts();
-    syncRecoveryState();
-    m_metricsService.recordPromptDismissed();
-    if (level && m_modelContext) {
-        m_modelContext->insert(std::make_shared<StoredPassedPrompt>(QUuid::createUuid(), now(), *level));
-        (void)m_persistenceService.save(*m_modelContext, QStringLiteral("passed prompt"));
-    }
-    refreshCalibration(false);
-}
-
-void AppState::acceptPrompt()
-{
-    m_recoveryService.acceptPrompt();
-    m_interruptService->notificationDeliverer().removeDeliveredRecoveryPrompts();
-    syncRecoveryState();
-    updateTickCadence();
-    m_metricsService.recordPromptAccepted();
-    refreshCalibration(false);
-}
-
-void AppState::snoozePrompt()
-{
-    m_recoveryService.snoozePrompt();
-    // Published before the window goes, so that its closing does not count the prompt a second time as
-    // dismissed.
-    syncRecoveryState();
-    NotificationDelivering& notifications = m_interruptService->notificationDeliverer();
-    notifications.setSnoozedUntil(now() + notificationSnoozeSeconds);
-    notifications.removeDeliveredRecoveryPrompts();
-    m_interruptService->windowPresenter().dismiss();
-    m_metricsService.recordPromptSnoozed();
-    refreshCalibration(false);
-}
-
-void AppState::handleTakeBreakAction()
-{
-    acceptPrompt();
-}
-
 void AppState::refreshCalibration(bool force)
 {
     if (!m_modelContext)
@@ -662,106 +549,6 @@ void AppState::refreshCalibration(bool force)
     assign(m_isRhythmPersonalized, !row.sensitivityIsManual && m_calibrationAdjustment.confidence >= rhythmConfidence,
         &AppState::isRhythmPersonalizedChanged);
     evaluate();
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Recording
-
-void AppState::handleSessionActivated(const ActivitySnapshot& snapshot)
-{
-    m_recoveryService.noteFocusStarted(now());
-    m_sessionAppUsageTracker.reset();
-    const QString bundleID = snapshot.foregroundBundleID.value_or(QStringLiteral("unknown"));
-    const AppCategory category
-        = m_workClassifier
-              .classify(bundleID, m_sessionState, disabledMonitoredBundleIDs(), enabledMonitoredBundleIDs(), now())
-              .value_or(AppCategory::deepWork);
-    QString name;
-    const auto listed = std::find_if(m_monitoredApps.cbegin(), m_monitoredApps.cend(),
-        [&](const MonitoredApp& app) { return app.bundleIdentifier == bundleID; });
-    if (listed != m_monitoredApps.cend())
-        name = listed->name;
-    else
-        name = snapshot.foregroundAppName.value_or(QStringLiteral("Unknown"));
-
-    auto row = std::make_shared<StoredFocusSession>(
-        QUuid::createUuid(), now(), std::nullopt, bundleID, name, 0, 0, category);
-    if (m_modelContext)
-        m_modelContext->insert(row);
-    m_focusSessionService.setCurrentStoredSession(row);
-    if (m_modelContext) {
-        (void)m_persistenceService.save(*m_modelContext, QStringLiteral("focus session start"));
-        recordDailySummary();
-    }
-}
-
-void AppState::handleSessionEnded(
-    const std::shared_ptr<StoredFocusSession>& session, double duration, bool completed, SessionEndReason reason)
-{
-    if (reason == SessionEndReason::idleTimeout)
-        applyIdleReturn();
-    // A fresh classifier: no excursion under way, no last primary application.
-    m_workClassifier = SmartWorkClassifier(m_appCategories);
-    m_sessionAppUsageTracker.reset();
-    m_previousForegroundBundleID.reset();
-    if (completed) {
-        assign(m_dailyFocusTime, m_dailyFocusTime + duration, &AppState::dailyFocusTimeChanged);
-        recordDailySummary();
-    }
-    m_passiveFocusTracker.accumulatedPassiveSeconds = 0;
-    if (session && m_modelContext) {
-        session->endedAt = now();
-        session->durationSeconds = duration;
-        (void)m_persistenceService.save(*m_modelContext, QStringLiteral("focus session end"));
-    }
-}
-
-void AppState::handleRecoveryCompleted(RecoveryType type, double planned, double completed, bool credited)
-{
-    if (!m_modelContext)
-        return;
-    const Date current = now();
-    m_modelContext->insert(std::make_shared<StoredRecoverySession>(
-        QUuid::createUuid(), current, current, type, planned, completed, credited));
-    (void)m_persistenceService.save(*m_modelContext, QStringLiteral("recovery session"));
-    recordDailySummary();
-}
-
-void AppState::recordDailySummary()
-{
-    if (!m_modelContext)
-        return;
-    const double focusSeconds = m_dailyFocusTime + (sessionHasBegun(m_sessionState) ? m_currentSessionDuration : 0);
-    m_statisticsService.saveTodaySummary(*m_modelContext, focusSeconds, m_recoveryService.breaksTaken,
-        m_recoveryService.recoveryScore, m_recoveryService.focusAnchorAt, m_recoveryService.lastBreakAt);
-}
-
-void AppState::applyIdleReturn()
-{
-    const Date current = now();
-    const double away = current - m_activityMonitor->snapshot().lastActivityAt;
-    if (away <= 0)
-        return;
-    if (away >= idleCreditSeconds)
-        m_recoveryService.resetCycle(current);
-    else
-        m_recoveryService.shiftFocusAnchor(away, current);
-    m_postReturnModalGraceUntil = current + returnGraceSeconds;
-    syncRecoveryState();
-}
-
-void AppState::recordMeaningfulAppSwitch(const std::optional<QString>& bundleID)
-{
-    if (!bundleID)
-        return;
-    if (m_previousForegroundBundleID && *m_previousForegroundBundleID != *bundleID
-        && !SmartWorkClassifier::isSameWorkContext(m_previousForegroundBundleID, bundleID)) {
-        const Date current = now();
-        m_meaningfulAppSwitchTimestamps.append(current);
-        const Date cutoff = current - meaningfulSwitchWindowSeconds;
-        m_meaningfulAppSwitchTimestamps.removeIf([cutoff](Date at) { return at <= cutoff; });
-    }
-    m_previousForegroundBundleID = bundleID;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -800,44 +587,6 @@ void AppState::resetCycleIfStale(std::optional<Date> lastUpdatedAt)
         return;
     m_recoveryService.resetCycle(now());
     m_passiveFocusTracker.accumulatedPassiveSeconds = 0;
-}
-
-void AppState::mergeMissingDefaultApps()
-{
-    QSet<QString> listed;
-    for (const MonitoredApp& app : m_monitoredApps)
-        listed.insert(app.bundleIdentifier);
-    QList<MonitoredApp> merged = m_monitoredApps;
-    for (const MonitoredApp& app : MonitoredApp::defaultApps()) {
-        if (!listed.contains(app.bundleIdentifier))
-            merged.append(MonitoredApp { app.bundleIdentifier, app.name, app.bundleIdentifier, false, app.category });
-    }
-    if (merged.size() == m_monitoredApps.size())
-        return;
-    assign(m_monitoredApps, merged, &AppState::monitoredAppsChanged);
-    saveSettings();
-}
-
-void AppState::startMonitoredAppsScan() { }
-
-QSet<QString> AppState::enabledMonitoredBundleIDs() const
-{
-    QSet<QString> ids;
-    for (const MonitoredApp& app : m_monitoredApps) {
-        if (app.isEnabled)
-            ids.insert(app.bundleIdentifier);
-    }
-    return ids;
-}
-
-QSet<QString> AppState::disabledMonitoredBundleIDs() const
-{
-    QSet<QString> ids;
-    for (const MonitoredApp& app : m_monitoredApps) {
-        if (!app.isEnabled)
-            ids.insert(app.bundleIdentifier);
-    }
-    return ids;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "engines/CognitiveLoadEngine.h"
 #include "engines/DashboardMoment.h"
 #include "engines/MessagingEngine.h"
+#include "engines/RecoveryTriggerEngine.h"
 #include "engines/SmartWorkClassifier.h"
 #include "model/ActivitySnapshot.h"
 #include "model/CognitiveLoadSnapshot.h"
@@ -21,6 +22,7 @@
 #include "model/MessagePersonality.h"
 #include "model/MonitoredApp.h"
 #include "model/RecoveryPrompt.h"
+#include "model/ReflectionOutcome.h"
 #include "model/Result.h"
 #include "model/SensitivityPreset.h"
 #include "persistence/PersistenceService.h"
@@ -36,6 +38,9 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUuid>
 #include <memory>
 #include <optional>
 
@@ -104,6 +109,12 @@ public:
     static constexpr int historyRetentionDays = 180;
     static constexpr double notificationSnoozeSeconds = 900;
     static constexpr double meaningfulSwitchWindowSeconds = 3600;
+    static constexpr double minimumAlertVolume = 0.1;
+    static constexpr double maximumAlertVolume = 1.0;
+    // The alert volume is saved once the slider has rested this long.
+    static constexpr int volumeSaveDelayMs = 250;
+    // How far ahead the prompt decision looks for a meeting.
+    static constexpr int calendarHorizonMinutes = 30;
 
     explicit AppState(AppStateServices services, QObject* parent = nullptr);
     ~AppState() override;
@@ -138,8 +149,8 @@ public:
     void tickWhilePaused(const ActivitySnapshot& snapshot);
     TickCadence tickCadence() const { return m_tickCadence; }
 
-    // FIXME: the prompt decision, the dashboard texts and the recommended action of the evaluation step
-    // are not built yet; for now it scores the load, publishes the snapshot and lowers the recovery score.
+    // The decision step: scores the load, publishes the dashboard and the recommended action, delivers a
+    // due prompt and lets the recovery score decay under sustained overload.
     void evaluate();
 
     // --- Monitoring pause ---
@@ -149,14 +160,28 @@ public:
 
     // --- The break cycle as the tick, the pause and the windows drive it ---
     void syncRecoveryState();
-    void endRecovery(bool completedFully, bool closeWindow = true);
-    void presentReflectionPrompt(RecoveryType type);
-    void dismissPrompt();
-    void acceptPrompt();
-    void snoozePrompt();
-    // FIXME: presents the open prompt first only once the prompt-outcome actions are built; for now it
-    // accepts.
+    // Puts a prompt the evaluation step delivered in front of the user and counts the delivery.
+    void handlePromptDelivered(const RecoveryPrompt& prompt);
+    // The notification's take-break action: shows the open prompt when no window does, then accepts.
     void handleTakeBreakAction();
+    void acceptPrompt();
+    // "Later": notifications are held back for 900 s.
+    void snoozePrompt();
+    // Counts a dismissal and records the open prompt as passed; the window is left alone.
+    void dismissPrompt();
+    void dismissPromptAndCloseInterrupt();
+    // A break of the type's default length; one already running is ended first.
+    void startRecovery(RecoveryType type);
+    // `closeWindow` is false when the window itself is closing.
+    void endRecovery(bool completedFully, bool closeWindow = true);
+    // The prompt window went away by the user's hand. It settles only what it hosted: the prompt with
+    // this id while still open, or the break started from it; anything AppState already settled, or
+    // started on its own since, is left alone.
+    void interruptWindowDidClose(const QUuid& promptID);
+    void presentReflectionPrompt(RecoveryType type);
+    // The answer to the after-break question; without a break to answer for it does nothing.
+    void submitReflection(ReflectionOutcome outcome);
+    void saveReflection(RecoveryType type, ReflectionOutcome outcome);
     void refreshCalibration(bool force);
 
     // --- Recording ---
@@ -174,9 +199,24 @@ public:
     // --- Settings ---
     void saveSettings();
     void resetCycleIfStale(std::optional<Date> lastUpdatedAt);
+    void selectSensitivityPreset(SensitivityPreset preset);
+    // Publishes at once (limited to 0.1...1); saves once the value has rested for a quarter second.
+    void setCriticalAlertVolume(double volume);
+    void setCriticalAlertSound(CriticalAlertSound sound);
+    void setLaunchAtLogin(bool enabled);
+    void applyLaunchAtLoginResult(bool succeeded, bool requested);
+    void setShowInDock(bool show);
+    void setPopoverPanelVisible(bool visible);
+
+    // --- Monitored apps ---
+    void toggleMonitoredApp(const QString& bundleIdentifier);
+    // Adds an app picked by the user, unless its bundle is listed already.
+    void updateMonitoredApp(const MonitoredApp& app);
     void mergeMissingDefaultApps();
-    // FIXME: the split into installed and other apps is not built yet; the partition stays none.
     void startMonitoredAppsScan();
+    // Splits the list into installed and other apps, one catalog answer at a time, and publishes the
+    // result; an unchanged list is not scanned again.
+    void refreshMonitoredAppsPartition();
     QSet<QString> enabledMonitoredBundleIDs() const;
     QSet<QString> disabledMonitoredBundleIDs() const;
 
@@ -297,6 +337,13 @@ private:
     // The first settings row, none when the store has none; an error when it cannot be read.
     Result<std::shared_ptr<StoredSettings>, StoreError> fetchSettingsRow() const;
     void publishSessionFromService();
+    void decidePrompt(const ActivitySnapshot& snapshot, const CognitiveLoadSnapshot& load, double cycleSeconds,
+        int promptCreditMinutes);
+    void presentPrompt(const RecoveryPrompt& prompt);
+    void settlePromptAsDismissed(bool closeWindow);
+    struct PartitionScan;
+    void continuePartitionScan(const std::shared_ptr<PartitionScan>& scan);
+    void prefetchAndRefreshPartition(const QStringList& bundleIdentifiers);
 
     // Published properties, in the order the views list them.
     FocusSessionState m_sessionState { FocusSessionState::inactive };
@@ -369,6 +416,10 @@ private:
     RecoveryService m_recoveryService;
     StatisticsService m_statisticsService;
     CognitiveLoadEngine m_cognitiveLoadEngine;
+    RecoveryTriggerEngine m_recoveryTriggerEngine;
+    // The prompt the running break was accepted from, while that break runs.
+    std::optional<QUuid> m_windowRecoveryPromptID;
+    QTimer m_volumeSaveTimer;
     MenuBarControlling& m_menuBar;
     ApplicationActivating& m_application;
     InstalledAppChecking& m_appCatalog;

@@ -1,8 +1,8 @@
 #pragma once
 
-// Software-update checks. The real implementation is the update service (Sorvane/services/ with its
-// network and signature adapters in Sorvane/platform/); it does nothing unless a feed and a signing key
-// are configured.
+// Software-update checks. The real implementation is UpdaterService (Sorvane/services/, with its network
+// and signature adapters in Sorvane/platform/); it does nothing unless a feed and a signing key are
+// configured.
 class UpdateChecking {
 public:
     virtual ~UpdateChecking() = default;
@@ -10,4 +10,6 @@ public:
     virtual void start() = 0;
     // Starts a background check when the last one is more than a day ago.
     virtual void checkInBackgroundIfDue() = 0;
+    // A check the user asked for, with its windows.
+    virtual void checkForUpdates() = 0;
 };

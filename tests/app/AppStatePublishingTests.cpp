@@ -74,6 +74,8 @@ TEST(AppStatePublishingTest, EveryPropertyAnnouncesExactlyOncePerRealChange)
             { "monitoringPausedUntil" } },
         { "resume", [&] { state.resumeMonitoring(); }, { "isMonitoringPaused" } },
         { "resume again", [&] { state.resumeMonitoring(); }, {} },
+        { "first tick after resuming", [&] { rig.tick(); },
+            { "dashboardMoment", "dashboardTitle", "dashboardSubtitle" } },
         { "a prompt opens",
             [&] {
                 state.recoveryService().activePrompt = samplePrompt();

@@ -52,7 +52,9 @@ void FakeInterruptWindowPresenter::present(const RecoveryPrompt& prompt, const I
 void FakeInterruptWindowPresenter::dismiss()
 {
     ++dismissCount;
-    presenting = false;
+    const bool wasPresenting = std::exchange(presenting, false);
+    if (wasPresenting && onWindowClosed)
+        onWindowClosed();
 }
 
 void FakeNotificationDeliverer::refreshPermissionState(std::function<void()> completion)

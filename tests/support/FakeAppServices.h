@@ -91,6 +91,8 @@ public:
     std::function<void()> onFailed;
     bool presenting { false };
     int dismissCount { 0 };
+    // Runs when a shown window closes through dismiss(), as the real window reports its closing.
+    std::function<void()> onWindowClosed;
 };
 
 class FakeSoundPlayer final : public InterruptSoundPlaying, public AlertSoundPreviewing {
@@ -193,9 +195,11 @@ class FakeUpdater final : public UpdateChecking {
 public:
     void start() override { ++startCount; }
     void checkInBackgroundIfDue() override { ++checkCount; }
+    void checkForUpdates() override { ++userCheckCount; }
 
     int startCount { 0 };
     int checkCount { 0 };
+    int userCheckCount { 0 };
 };
 
 class FakeAppCatalog final : public InstalledAppChecking {

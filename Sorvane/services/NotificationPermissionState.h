@@ -1,0 +1,8 @@
+#pragma once
+
+// Whether the program may post system notifications.
+enum class NotificationPermissionState {
+    notDetermined,
+    denied,
+    authorized,
+};

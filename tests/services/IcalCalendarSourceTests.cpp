@@ -1,0 +1,242 @@
+#include "platform/IcalCalendarSource.h"
+#include "services/CalendarService.h"
+
+#include "support/CalendarPrinters.h"
+#include "support/ManualClock.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray calendar(const QByteArray& body)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Sorvane tests//EN\r\n" + body + "END:VCALENDAR\r\n";
+}
+
+QByteArray event(const QByteArray& uid, const QByteArray& lines)
+{
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VEVENT\r\n";
+}
+
+// A zone of the file's own, under a name the system does not know, in summer time from July.
+const QByteArray berlinZone = "BEGIN:VTIMEZONE\r\nTZID:Custom Berlin\r\n"
+                              "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+                              "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nTZNAME:CET\r\nEND:STANDARD\r\n"
+                              "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
+                              "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nTZNAME:CEST\r\nEND:DAYLIGHT\r\n"
+                              "END:VTIMEZONE\r\n";
+
+const QByteArray ownFile = "config/com.sorvane.app/calendars/work.ics";
+const QByteArray ownSecondFile = "config/com.sorvane.app/calendars/home.ics";
+const QByteArray evolutionFile = "data/evolution/calendar/system/calendar.ics";
+
+struct File {
+    QByteArray path; // under the temporary XDG root
+    QByteArray text;
+};
+
+void write(const TempXdgDirs& dirs, const File& file)
+{
+    const QString path = dirs.root() + QLatin1Char('/') + QString::fromUtf8(file.path);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(file.text);
+}
+
+struct IcsCase {
+    const char* name;
+    std::vector<File> files;
+    int withinMinutes;
+    CalendarContext expected;
+};
+
+// Monday 9 March 2026, 10:00 in Berlin (CET, UTC+1).
+class IcalCalendarSourceTest : public testing::Test {
+protected:
+    ScopedTimeZone zone { "Europe/Berlin" };
+    ManualClock clock { ManualClock::localDate(2026, 3, 9, 10, 0) };
+};
+
+TEST_F(IcalCalendarSourceTest, NextEventFromCalendarFiles)
+{
+    const QByteArray weeklySync = event("weekly-1",
+        "SUMMARY:Weekly sync\r\nDTSTART;TZID=Europe/Berlin:20250106T102000\r\n"
+        "DTEND;TZID=Europe/Berlin:20250106T110000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\n");
+    const std::vector<IcsCase> cases = {
+        { "single event in UTC",
+            { { ownFile,
+                calendar(event(
+                    "single", "SUMMARY:Design review\r\nDTSTART:20260309T091459Z\r\nDTEND:20260309T094500Z\r\n")) } },
+            30, { 14, QStringLiteral("Design review") } },
+        { "weekly event expanded to today", { { ownFile, calendar(weeklySync) } }, 30,
+            { 20, QStringLiteral("Weekly sync") } },
+        { "weekly event in the file's own zone, begun in summer time",
+            { { ownFile,
+                calendar(berlinZone
+                    + event("weekly-2",
+                        "SUMMARY:Planning\r\nDTSTART;TZID=Custom Berlin:20250707T100700\r\n"
+                        "DURATION:PT30M\r\nRRULE:FREQ=WEEKLY\r\n")) } },
+            30, { 7, QStringLiteral("Planning") } },
+        { "today's instance removed",
+            { { ownFile,
+                calendar(event("weekly-3",
+                    "SUMMARY:Weekly sync\r\nDTSTART;TZID=Europe/Berlin:20250106T102000\r\n"
+                    "DTEND;TZID=Europe/Berlin:20250106T110000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\n"
+                    "EXDATE;TZID=Europe/Berlin:20260309T102000\r\n")) } },
+            30, {} },
+        { "today's instance moved",
+            { { ownFile,
+                calendar(weeklySync
+                    + event("weekly-1",
+                        "SUMMARY:Weekly sync (moved)\r\nRECURRENCE-ID;TZID=Europe/Berlin:20260309T102000\r\n"
+                        "DTSTART;TZID=Europe/Berlin:20260309T102500\r\nDTEND;TZID=Europe/"
+                        "Berlin:20260309T110000\r\n")) } },
+            30, { 25, QStringLiteral("Weekly sync (moved)") } },
+        { "all-day event alone",
+            { { ownFile,
+                calendar(event("all-day",
+                    "SUMMARY:Conference\r\nDTSTART;VALUE=DATE:20260309\r\nDTEND;VALUE=DATE:20260310\r\n")) } },
+            30, {} },
+        { "weekly all-day event alone",
+            { { ownFile,
+                calendar(event("all-day-weekly",
+                    "SUMMARY:Home office\r\nDTSTART;VALUE=DATE:20250106\r\nRRULE:FREQ=WEEKLY\r\n")) } },
+            30, {} },
+        { "event that started a minute ago is not next",
+            { { ownFile,
+                calendar(event("running", "SUMMARY:Running\r\nDTSTART:20260309T095900\r\nDTEND:20260309T103000\r\n")
+                    + event("later", "SUMMARY:Later\r\nDTSTART:20260309T101200\r\nDTEND:20260309T103000\r\n")) } },
+            30, { 12, QStringLiteral("Later") } },
+        { "daily instance under way is not next",
+            { { ownFile,
+                calendar(event("daily-running",
+                    "SUMMARY:Focus block\r\nDTSTART:20250601T095500\r\nDURATION:PT1H\r\nRRULE:FREQ=DAILY\r\n")) } },
+            30, {} },
+        { "none within 15 minutes",
+            { { ownFile,
+                calendar(event("far", "SUMMARY:Lunch\r\nDTSTART:20260309T101600\r\nDTEND:20260309T110000\r\n")) } },
+            15, {} },
+        { "series with a count walked from its first instance",
+            { { ownFile,
+                calendar(event("counted",
+                    "SUMMARY:Daily check-in\r\nDTSTART:20250601T100300\r\nDURATION:PT15M\r\n"
+                    "RRULE:FREQ=DAILY;COUNT=1000\r\n")) } },
+            30, { 3, QStringLiteral("Daily check-in") } },
+        { "hourly series running since 2010",
+            { { ownFile,
+                calendar(event("hourly",
+                    "SUMMARY:Hourly ping\r\nDTSTART:20100101T000500Z\r\nDURATION:PT5M\r\nRRULE:FREQ=HOURLY\r\n")) } },
+            30, { 5, QStringLiteral("Hourly ping") } },
+        { "series that ended",
+            { { ownFile,
+                calendar(event("ended",
+                    "SUMMARY:Old sync\r\nDTSTART:20250106T100500\r\nDURATION:PT15M\r\n"
+                    "RRULE:FREQ=WEEKLY;UNTIL=20250301T000000Z\r\n")) } },
+            30, {} },
+        { "earliest across our folder and Evolution",
+            { { ownFile,
+                  calendar(event("own", "SUMMARY:Own\r\nDTSTART:20260309T101100\r\nDTEND:20260309T103000\r\n")) },
+                { evolutionFile,
+                    calendar(event("evo",
+                        "SUMMARY:From Evolution\r\nDTSTART:20260309T100900\r\nDTEND:20260309T1030"
+                        "00\r\n")) } },
+            30, { 9, QStringLiteral("From Evolution") } },
+        { "event without a summary",
+            { { ownSecondFile, calendar(event("untitled", "DTSTART:20260309T100400\r\nDTEND:20260309T103000\r\n")) } },
+            30, { 4, std::nullopt } },
+    };
+    for (const IcsCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TempXdgDirs dirs;
+        for (const File& file : testCase.files)
+            write(dirs, file);
+        IcalCalendarSource source;
+        CalendarService service(source, clock);
+        EXPECT_EQ(source.authorizationStatus(), CalendarAuthorizationStatus::fullAccess);
+        const std::optional<CalendarContext> context = service.currentContext(testCase.withinMinutes);
+        ASSERT_TRUE(context);
+        EXPECT_EQ(context->hasMeetingWithinMinutes, testCase.expected.hasMeetingWithinMinutes);
+        EXPECT_EQ(context->nextMeetingTitle, testCase.expected.nextMeetingTitle);
+    }
+}
+
+TEST_F(IcalCalendarSourceTest, AccessIsFullWhileACalendarCanBeRead)
+{
+    TempXdgDirs dirs;
+    IcalCalendarSource source;
+    CalendarService service(source, clock);
+    EXPECT_EQ(source.authorizationStatus(), CalendarAuthorizationStatus::denied);
+    bool granted = true;
+    source.requestFullAccess([&](bool answer) { granted = answer; });
+    EXPECT_FALSE(granted);
+    EXPECT_EQ(service.currentContext(30), std::nullopt);
+
+    // Neither a folder that looks like a calendar nor a link to nowhere can be read.
+    const QString calendars = dirs.configHome() + QStringLiteral("/com.sorvane.app/calendars");
+    ASSERT_TRUE(QDir().mkpath(calendars + QStringLiteral("/folder.ics")));
+    ASSERT_TRUE(QFile::link(calendars + QStringLiteral("/missing"), calendars + QStringLiteral("/dangling.ics")));
+    ASSERT_TRUE(QDir().mkpath(dirs.dataHome() + QStringLiteral("/evolution/calendar/empty")));
+    EXPECT_EQ(source.authorizationStatus(), CalendarAuthorizationStatus::denied);
+
+    write(dirs, { ownFile, calendar(event("a", "SUMMARY:A\r\nDTSTART:20260309T101000\r\n")) });
+    EXPECT_EQ(source.authorizationStatus(), CalendarAuthorizationStatus::fullAccess);
+    source.requestFullAccess([&](bool answer) { granted = answer; });
+    EXPECT_TRUE(granted);
+    EXPECT_EQ(service.currentContext(30)->hasMeetingWithinMinutes, 10);
+}
+
+TEST_F(IcalCalendarSourceTest, BrokenFilesGiveNoEventsAndDoNotStopOthers)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 7919) % 256));
+    const std::vector<File> broken = {
+        { "config/com.sorvane.app/calendars/a-empty.ics", "" },
+        { "config/com.sorvane.app/calendars/b-garbage.ics", garbage },
+        { "config/com.sorvane.app/calendars/c-text.ics", "this is not a calendar\n" },
+        { "config/com.sorvane.app/calendars/d-truncated.ics",
+            "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Cut\r\nDTSTART:2026030" },
+        { "config/com.sorvane.app/calendars/e-bad-dates.ics",
+            calendar(event("bad", "SUMMARY:Bad\r\nDTSTART:tomorrow\r\nDTEND:20260309T103000\r\n")
+                + event("bad-rule", "SUMMARY:Bad rule\r\nDTSTART:20260302T100500\r\nRRULE:FREQ=SOMETIMES\r\n")
+                + event("no-start", "SUMMARY:No start\r\nDTEND:20260309T103000\r\n")) },
+        // Would take a billion steps to walk; it is cut short instead of stalling the caller.
+        { "config/com.sorvane.app/calendars/f-endless.ics",
+            calendar(event("endless",
+                "SUMMARY:Every second\r\nDTSTART:20000101T000000Z\r\nRRULE:FREQ=SECONDLY;COUNT=1000000000\r\n")) },
+    };
+    TempXdgDirs dirs;
+    for (const File& file : broken)
+        write(dirs, file);
+    IcalCalendarSource source;
+    CalendarService service(source, clock);
+    EXPECT_EQ(service.currentContext(30), CalendarContext {});
+
+    write(dirs, { evolutionFile, calendar(event("ok", "SUMMARY:Fine\r\nDTSTART:20260309T102000\r\n")) });
+    clock.advance(60);
+    EXPECT_EQ(service.currentContext(30), (CalendarContext { 19, QStringLiteral("Fine") }));
+}
+
+TEST_F(IcalCalendarSourceTest, AChangedFileIsReadAgain)
+{
+    TempXdgDirs dirs;
+    write(dirs, { ownFile, calendar(event("a", "SUMMARY:First\r\nDTSTART:20260309T101000\r\n")) });
+    IcalCalendarSource source;
+    CalendarService service(source, clock);
+    EXPECT_EQ(service.currentContext(30)->nextMeetingTitle, QStringLiteral("First"));
+
+    write(dirs, { ownFile, calendar(event("a", "SUMMARY:Replaced\r\nDTSTART:20260309T102000\r\n")) });
+    clock.advance(60);
+    EXPECT_EQ(service.currentContext(30), (CalendarContext { 19, QStringLiteral("Replaced") }));
+
+    ASSERT_TRUE(QFile::remove(dirs.root() + QLatin1Char('/') + QString::fromUtf8(ownFile)));
+    EXPECT_EQ(source.authorizationStatus(), CalendarAuthorizationStatus::denied);
+    EXPECT_TRUE(source.events(clock.now(), clock.now() + 3600).empty());
+}
+
+}

@@ -1,0 +1,201 @@
+#include "services/CrashReporting.h"
+#include "services/CrashReportingClient.h"
+#include "services/PendingCrashReports.h"
+#include "services/PreviewHost.h"
+#include "support/FakeUpdatePlatform.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PreviewHost, onlyTheExactValueOneMarksAPreviewHost)
+{
+    struct Case {
+        const char* previews;
+        const char* playgrounds;
+        bool preview;
+    };
+    const Case cases[] = {
+        { nullptr, nullptr, false },
+        { "1", nullptr, true },
+        { "1", "0", true },
+        { "0", "1", true },
+        { nullptr, "1", true },
+        { "true", nullptr, false },
+        { " 1", "01", false },
+        { "", "", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            std::string(c.previews ? c.previews : "<unset>") + "/" + (c.playgrounds ? c.playgrounds : "<unset>"));
+        ScopedEnvironmentVariable previews("XCODE_RUNNING_FOR_PREVIEWS", c.previews);
+        ScopedEnvironmentVariable playgrounds("XCODE_RUNNING_FOR_PLAYGROUNDS", c.playgrounds);
+        EXPECT_EQ(isRunningForPreviews(), c.preview);
+    }
+}
+
+TEST(CrashReporting, releaseNameAndAddress)
+{
+    EXPECT_EQ(CrashReporting::releaseName({ QStringLiteral("1.4.2"), QStringLiteral("88") }),
+        QStringLiteral("sorvane@1.4.2+88"));
+    EXPECT_EQ(
+        CrashReporting::releaseName({ QStringLiteral("1.4.2"), std::nullopt }), QStringLiteral("sorvane@1.4.2+0"));
+    EXPECT_EQ(CrashReporting::releaseName({}), QStringLiteral("sorvane@0+0"));
+
+    const std::optional<QString> configured = QStringLiteral("https://crash.sorvane.app/report");
+    {
+        ScopedEnvironmentVariable empty(CrashReporting::addressVariable, "");
+        EXPECT_EQ(CrashReporting::reportAddress(configured), configured);
+        EXPECT_EQ(CrashReporting::reportAddress(std::nullopt), std::nullopt);
+    }
+    ScopedEnvironmentVariable set(CrashReporting::addressVariable, "https://env.example/crash");
+    EXPECT_EQ(CrashReporting::reportAddress(configured), QStringLiteral("https://env.example/crash"));
+}
+
+TEST(CrashReporting, startsTheClientOnceConfiguredAndNeverInAPreviewHost)
+{
+    ScopedEnvironmentVariable noPreviews("XCODE_RUNNING_FOR_PREVIEWS", nullptr);
+    ScopedEnvironmentVariable noPlaygrounds("XCODE_RUNNING_FOR_PLAYGROUNDS", nullptr);
+    FakeCrashReportingClient client;
+    {
+        // This build's address is empty unless configured, so the environment decides here.
+        ScopedEnvironmentVariable address(CrashReporting::addressVariable, "https://crash.sorvane.app/r");
+        {
+            ScopedEnvironmentVariable preview("XCODE_RUNNING_FOR_PREVIEWS", "1");
+            CrashReporting::start(client);
+            EXPECT_TRUE(client.starts.empty());
+        }
+        CrashReporting::start(client);
+    }
+    ASSERT_EQ(client.starts.size(), 1u);
+    const CrashReportOptions& options = client.starts[0];
+    EXPECT_EQ(options.address, QStringLiteral("https://crash.sorvane.app/r"));
+    EXPECT_EQ(options.releaseName, CrashReporting::releaseName(BundleVersion::main()));
+    EXPECT_TRUE(options.releaseName.startsWith(QLatin1String("sorvane@")));
+    EXPECT_EQ(options.environment, QStringLiteral("production"));
+    EXPECT_FALSE(options.autoSessionTracking);
+    EXPECT_TRUE(options.attachStacktrace);
+    EXPECT_FALSE(options.sendDefaultPii);
+
+    ScopedEnvironmentVariable unset(CrashReporting::addressVariable, nullptr);
+    if (CrashReporting::reportAddress().value_or(QString()).isEmpty()) {
+        CrashReporting::start(client);
+        EXPECT_EQ(client.starts.size(), 1u);
+    }
+}
+
+TEST(PendingCrashReports, stripsHomePaths)
+{
+    const QString home = QStringLiteral("/home/alice");
+    const QString report = QStringLiteral("/home/alice/.local/bin/sorvane(+0x1a2b)[0x55d0]\n"
+                                          "/home/alice\n"
+                                          "/home/alicette/lib.so(+0x1)\n"
+                                          "/home/bob/bin/x\n"
+                                          "/usr/lib/x86_64-linux-gnu/libQt6Core.so.6(+0x99)\n");
+    EXPECT_EQ(PendingCrashReports::stripHomePaths(report, home),
+        QStringLiteral("~/.local/bin/sorvane(+0x1a2b)[0x55d0]\n"
+                       "~\n"
+                       "~/lib.so(+0x1)\n"
+                       "~/bin/x\n"
+                       "/usr/lib/x86_64-linux-gnu/libQt6Core.so.6(+0x99)\n"));
+    EXPECT_EQ(PendingCrashReports::stripHomePaths(QStringLiteral("/opt/app/x"), QStringLiteral("/")),
+        QStringLiteral("/opt/app/x"));
+}
+
+class CrashReportFilesTest : public ::testing::Test {
+protected:
+    QString writeReport(const QString& name, const QByteArray& text)
+    {
+        QDir().mkpath(folder);
+        QFile file(folder + QLatin1Char('/') + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    }
+
+    CrashReportOptions optionsFor(const QString& address)
+    {
+        CrashReportOptions options;
+        CrashReporting::configure(options, address);
+        return options;
+    }
+
+    TempXdgDirs xdg;
+    QString folder { PendingCrashReports::folder() };
+    FakeCrashReportUploader uploader;
+};
+
+TEST_F(CrashReportFilesTest, postsPendingReportsOnlyToAConfiguredHttpsAddress)
+{
+    const QByteArray text
+        = "release: sorvane@1.0.0+1\nbacktrace:\n" + QDir::homePath().toUtf8() + "/bin/sorvane(+0x10)\n";
+    const QString first = writeReport(QStringLiteral("crash-1-10.crash"), text);
+    const QString unfinished = writeReport(QStringLiteral("crash-2-11.partial"), "release: half");
+
+    for (const QString& address :
+        { QString(), QStringLiteral("http://crash.sorvane.app/r"), QStringLiteral("not a url") }) {
+        PendingCrashReports::send(folder, optionsFor(address), uploader);
+        EXPECT_TRUE(uploader.bodies.isEmpty()) << qPrintable(address);
+    }
+    EXPECT_TRUE(QFile::exists(first));
+
+    // An undelivered report stays for the next launch.
+    uploader.delivers = false;
+    int delivered = -1;
+    PendingCrashReports::send(folder, optionsFor(QStringLiteral("https://crash.sorvane.app/r")), uploader,
+        [&](int count) { delivered = count; });
+    EXPECT_EQ(delivered, 0);
+    EXPECT_TRUE(QFile::exists(first));
+
+    uploader.delivers = true;
+    uploader.bodies.clear();
+    PendingCrashReports::send(folder, optionsFor(QStringLiteral("https://crash.sorvane.app/r")), uploader,
+        [&](int count) { delivered = count; });
+    EXPECT_EQ(delivered, 1);
+    ASSERT_EQ(uploader.bodies.size(), 1);
+    EXPECT_EQ(uploader.addresses.last(), QUrl(QStringLiteral("https://crash.sorvane.app/r")));
+    const QJsonObject body = QJsonDocument::fromJson(uploader.bodies[0]).object();
+    EXPECT_EQ(body.value(QLatin1String("environment")).toString(), QStringLiteral("production"));
+    EXPECT_TRUE(body.value(QLatin1String("release")).toString().startsWith(QLatin1String("sorvane@")));
+    const QString report = body.value(QLatin1String("report")).toString();
+    EXPECT_TRUE(report.contains(QLatin1String("~/bin/sorvane(+0x10)")));
+    EXPECT_FALSE(report.contains(QDir::homePath()));
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_TRUE(QFile::exists(unfinished)) << "a half-written report is never sent";
+}
+
+TEST_F(CrashReportFilesTest, fatalSignalLeavesAReport)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Let the child's own handler see the signal instead of the sanitizer's.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("handle_segv=0:handle_abort=0"));
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(CRASH_CHILD), { folder });
+    ASSERT_TRUE(child.waitForFinished(60'000));
+    EXPECT_EQ(child.readAllStandardOutput(), QByteArrayLiteral("armed\n"));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().constData();
+
+    const QStringList reports = PendingCrashReports::pendingFiles(folder);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(QDir(folder).entryList({ QStringLiteral("*.partial") }, QDir::Files).isEmpty());
+    QFile file(reports[0]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.startsWith(QLatin1String(
+        "release: sorvane@1.0.0+1\nenvironment: production\nplatform: linux\nsignal: 11 (SIGSEGV)\ntime: ")))
+        << qPrintable(text);
+    const qsizetype backtrace = text.indexOf(QLatin1String("\nbacktrace:\n"));
+    ASSERT_GE(backtrace, 0);
+    EXPECT_GE(text.mid(backtrace).count(QLatin1Char('\n')), 3) << "at least a few frames";
+}
+
+}
