@@ -17,27 +17,6 @@
 
 namespace {
 
-struct Counts {
-    int keys { 0 };
-    int clicks { 0 };
-    int scrolls { 0 };
-
-    void add(InputEventKind kind)
-    {
-        switch (kind) {
-        case InputEventKind::key:
-            ++keys;
-            break;
-        case InputEventKind::click:
-            ++clicks;
-            break;
-        case InputEventKind::scroll:
-            ++scrolls;
-            break;
-        }
-    }
-};
-
 // A window with a text field in it, so that events travel from the window to a child widget.
 class LocalInputFilterTest : public testing::Test {
 protected:
@@ -64,9 +43,8 @@ protected:
     QWidget m_window;
     QLineEdit* m_field { nullptr };
     LocalInputFilter m_filter;
-    Counts m_counts;
+    InputEventCounts m_counts;
 };
-
 }
 
 TEST_F(LocalInputFilterTest, CountsEachInputOnceWhereverItTravels)

@@ -17,6 +17,33 @@ inline void PrintTo(const RunningApplication& application, std::ostream* os)
         << application.localizedName.value_or(QStringLiteral("<none>")).toStdString() << '}';
 }
 
+// Key, click and scroll events counted by kind.
+struct InputEventCounts {
+    int keys { 0 };
+    int clicks { 0 };
+    int scrolls { 0 };
+
+    void add(InputEventKind kind)
+    {
+        switch (kind) {
+        case InputEventKind::key:
+            ++keys;
+            break;
+        case InputEventKind::click:
+            ++clicks;
+            break;
+        case InputEventKind::scroll:
+            ++scrolls;
+            break;
+        }
+    }
+    friend bool operator==(const InputEventCounts&, const InputEventCounts&) = default;
+    friend void PrintTo(const InputEventCounts& c, std::ostream* os)
+    {
+        *os << "{keys " << c.keys << ", clicks " << c.clicks << ", scrolls " << c.scrolls << '}';
+    }
+};
+
 // Sets an environment variable (or unsets it, with a null value) for the life of the object.
 class ScopedEnvironmentVariable {
 public:
