@@ -5,7 +5,7 @@
 
 namespace {
 
-// The specification says a relative path in these variables is invalid and must be ignored.
+// XDG Base Directory rule: a relative path in these variables is invalid and must be ignored.
 QString fromEnvironment(const char* name, const QString& fallbackUnderHome)
 {
     const QString value = qEnvironmentVariable(name);

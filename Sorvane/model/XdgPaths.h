@@ -3,7 +3,7 @@
 #include <QString>
 
 // XDG base directories, read from the environment at every call so tests can point them at
-// temporary folders. Each falls back to the specification's default under $HOME.
+// temporary folders. Each falls back to the XDG Base Directory default under $HOME.
 namespace XdgPaths {
 
 QString dataHome(); // $XDG_DATA_HOME or ~/.local/share
