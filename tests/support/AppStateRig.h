@@ -27,6 +27,8 @@ struct AppStateRig {
     TestStore store;
 
     FakeInterruptWindowPresenter presenter;
+    // A real prompt window controller in place of `presenter`, when set before make().
+    InterruptWindowPresenting* windowPresenter { nullptr };
     FakeSoundPlayer sounds;
     FakeNotificationDeliverer notifications;
     FakeDockVisibility interruptDock;

@@ -1,0 +1,22 @@
+#pragma once
+
+class QWidget;
+
+// What the desktop is told about our floating windows, so that the window manager keeps them above
+// normal windows, on every workspace and out of the taskbar and pager. The X11 implementation lives in
+// the platform layer; without one the windows carry only what Qt's own flags say.
+class FloatingWindowHinting {
+public:
+    enum class Kind {
+        banner, // a notification that never takes focus
+        fullScreen, // covers a whole screen
+    };
+
+    virtual ~FloatingWindowHinting() = default;
+
+    // Before the window is first shown, and again whenever it is shown anew.
+    virtual void apply(QWidget& window, Kind kind) = 0;
+    // Whether a compositing manager runs, so that translucent windows blend; without one windows are
+    // drawn opaque and shaped with a mask.
+    virtual bool hasCompositor() const = 0;
+};
