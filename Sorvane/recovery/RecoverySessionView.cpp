@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QVBoxLayout>
@@ -87,7 +88,7 @@ RecoverySessionView::RecoverySessionView(AppState& appState, RecoverySessionLayo
     m_column->addWidget(m_countdown);
     m_column->addStretch(1);
 
-    m_orbPulse = new AmbientPulseLoop(this, orbHalfCycle, [this] { return orbDirtyRect(); });
+    m_orbPulse = new AmbientPulseLoop(this, orbHalfCycle, [this] { return ambientFrameRect(); });
 
     connect(&m_appState, &AppState::activeRecoveryChanged, this, &RecoverySessionView::refresh);
     connect(&m_appState, &AppState::personalityChanged, this, &RecoverySessionView::refresh);
@@ -210,7 +211,7 @@ void RecoverySessionView::showAnotherRoutine()
     m_appState.syncRecoveryState();
 }
 
-QRect RecoverySessionView::orbDirtyRect() const
+QRect RecoverySessionView::ambientFrameRect() const
 {
     const double side = orbSide * orbPeakScale;
     const QPointF centre(width() / 2.0, height() / 2.0 - orbLift);
@@ -246,7 +247,9 @@ void RecoverySessionView::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.drawPixmap(0, 0, backdrop(m_shown->type, devicePixelRatioF()));
+    // The device really painted on: a render into a 2x image paints at 2x whatever the screen is.
+    const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    painter.drawPixmap(0, 0, backdrop(m_shown->type, device ? device->devicePixelRatioF() : devicePixelRatioF()));
 
     const double scale = orbScale();
     const QPointF centre(width() / 2.0, height() / 2.0 - orbLift);

@@ -46,6 +46,8 @@ public:
     bool isEmpty() const { return !m_shown.has_value(); }
     bool isOrbPulsing() const;
     double orbScale() const;
+    // What one ambient frame repaints: the orb at its largest (the countdown glow lies inside it).
+    QRect ambientFrameRect() const;
 
     QLabel* titleLabel() const { return m_title; }
     InteractiveButton* endButton() const { return m_endButton; }
@@ -64,7 +66,6 @@ private:
     void rebuildExercise(const ActiveRecoverySession& session);
     void endRecovery();
     void showAnotherRoutine();
-    QRect orbDirtyRect() const;
     const QPixmap& backdrop(RecoveryType type, double devicePixelRatio);
 
     AppState& m_appState;

@@ -121,7 +121,10 @@ TEST_F(BreakScreenTest, EveryTypeFillsItsScreenInBothLayouts)
         { RecoveryType::breathe, "BreatheRecoveryView" },
     };
     const MessagingEngine engine;
-    for (const auto layout : { RecoverySessionLayout::popover(), RecoverySessionLayout::interrupt(QSizeF(360, 520)) }) {
+    // The banner's smallest recovery size (a 1024 x 640 screen) and the full-screen window's largest.
+    const RecoverySessionLayout layouts[] = { RecoverySessionLayout::popover(),
+        RecoverySessionLayout::interrupt(QSizeF(360, 472.32)), RecoverySessionLayout::interrupt(QSizeF(620, 640)) };
+    for (const auto layout : layouts) {
         RecoverySessionView* view = session(layout);
         for (const Expected& expected : table) {
             SCOPED_TRACE(

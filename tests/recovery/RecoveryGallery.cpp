@@ -70,7 +70,9 @@ int main(int argc, char** argv)
 
     const std::pair<const char*, RecoverySessionLayout> layouts[] = {
         { "popover", RecoverySessionLayout::popover() },
-        { "interrupt", RecoverySessionLayout::interrupt(QSizeF(420, 560)) },
+        // The banner's and the full-screen window's recovery sizes on a 1440 x 900 screen.
+        { "banner", RecoverySessionLayout::interrupt(QSizeF(360, 520)) },
+        { "fullscreen", RecoverySessionLayout::interrupt(QSizeF(620, 640)) },
     };
     for (const auto& [layoutName, layout] : layouts) {
         for (const auto& entry : RawValueTraits<RecoveryType>::entries) {
