@@ -4,46 +4,19 @@
 #include "design/MainQueue.h"
 #include "design/Palette.h"
 #include "design/Shape.h"
-#include "model/RecoveryType.h"
-#include "recovery/PromptStyle.h"
-#include "recovery/PromptText.h"
 #include "recovery/RecoveryPromptCard.h"
 #include "recovery/RecoveryPromptHero.h"
+#include "recovery/RecoverySessionView.h"
 #include "recovery/RoundedHairline.h"
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
 
 constexpr double strokeOpacity = 0.08;
 
-QWidget* makePlaceholderRecoveryContent(AppState& appState, QSizeF, QWidget* parent)
-{
-    auto* placeholder = new QWidget(parent);
-    auto* column = new QVBoxLayout(placeholder);
-    const std::optional<ActiveRecoverySession>& recovery = appState.activeRecovery();
-    const QString name = recovery ? displayName(recovery->type) : QString();
-    auto* text = new PromptText(
-        name, PromptStyle::font(16, QFont::DemiBold), Palette::textPrimary(), PromptText::Lines::wrap, placeholder);
-    text->setAlignment(Qt::AlignCenter);
-    column->addWidget(text);
-    return placeholder;
-}
-
-RecoveryInterruptView::RecoveryContentFactory& recoveryContentFactory()
-{
-    static RecoveryInterruptView::RecoveryContentFactory factory = makePlaceholderRecoveryContent;
-    return factory;
-}
-
-}
-
-void RecoveryInterruptView::setRecoveryContentFactory(RecoveryContentFactory factory)
-{
-    recoveryContentFactory() = factory ? std::move(factory) : makePlaceholderRecoveryContent;
 }
 
 RecoveryInterruptView::RecoveryInterruptView(AppState& appState, const RecoveryPrompt& prompt,
@@ -127,7 +100,7 @@ void RecoveryInterruptView::enterRecoveryPhase()
     if (m_phase != Phase::recovery) {
         m_phase = Phase::recovery;
         QWidget* previous = m_content;
-        m_content = recoveryContentFactory()(*m_appState, m_recoverySize, this);
+        m_content = new RecoverySessionView(*m_appState, RecoverySessionLayout::interrupt(m_recoverySize), this);
         previous->hide();
         previous->deleteLater();
         if (m_edge) {

@@ -20,11 +20,6 @@ class RecoveryInterruptView final : public QWidget {
 public:
     enum class Phase { prompt, recovery };
 
-    // The recovery phase's content for the running break. Until the break screens are hosted here,
-    // FIXME: the default shows a plain placeholder.
-    using RecoveryContentFactory = std::function<QWidget*(AppState& appState, QSizeF recoverySize, QWidget* parent)>;
-    static void setRecoveryContentFactory(RecoveryContentFactory factory);
-
     RecoveryInterruptView(AppState& appState, const RecoveryPrompt& prompt, InterruptPresentationStyle style,
         QSizeF promptSize, QSizeF recoverySize, std::function<void()> onRequestDismiss,
         std::function<void(QSizeF)> onRequestResize, QWidget* parent = nullptr,
@@ -38,7 +33,7 @@ public:
     QSizeF recoverySize() const { return m_recoverySize; }
     // The size of the current phase.
     QSizeF phaseSize() const;
-    // The card, the hero or the recovery content, centred in a frame of the phase size.
+    // The card, the hero or the break screen, centred in a frame of the phase size.
     QWidget* content() const { return m_content; }
 
     static constexpr double bannerCornerRadius = 14;

@@ -149,10 +149,8 @@ RecoveryModalWindow::~RecoveryModalWindow()
 
 void RecoveryModalWindow::installHostedView(QWidget* view, QSizeF size)
 {
-    if (m_hostedView && m_hostedView != view) {
-        m_hostedView->hide();
-        m_hostedView->deleteLater();
-    }
+    if (m_hostedView && m_hostedView != view)
+        releaseHostedView();
     m_hostedView = view;
     if (!view)
         return;
@@ -470,9 +468,14 @@ void RecoveryModalWindow::teardown()
     setIgnoresMouseEvents(true);
     m_presentationAccepted = false;
     hide();
-    if (m_hostedView) {
-        m_hostedView->hide();
-        m_hostedView->deleteLater();
-        m_hostedView = nullptr;
-    }
+    releaseHostedView();
+}
+
+void RecoveryModalWindow::releaseHostedView()
+{
+    if (!m_hostedView)
+        return;
+    m_hostedView->hide();
+    m_hostedView->setParent(nullptr);
+    m_hostedView = nullptr;
 }

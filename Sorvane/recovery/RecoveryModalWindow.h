@@ -37,8 +37,8 @@ public:
     std::function<void()> onPresentationFailed;
     std::function<void()> onPresentationSucceeded;
 
-    // Replaces the hosted view (taking ownership) and centres it at the size, transparent until the
-    // next fade-in.
+    // Hosts the view (the window becomes its parent) centred at the size, transparent until the next
+    // fade-in. An earlier view is released, not deleted: its owner may move it to another window.
     void installHostedView(QWidget* view, QSizeF size);
     QWidget* hostedView() const { return m_hostedView; }
     // The hosted view's frame for a size, centred in the window; before the first layout pass the
@@ -56,8 +56,8 @@ public:
     // Fades the content to 1 or 0 over 0.38 s (at once under Reduce Motion), then runs completion:
     // at once under Reduce Motion, else on a later turn.
     void fade(double target, std::function<void()> completion = {});
-    // Stops every pending check, hides the window and drops the hosted view. The window is not
-    // reused.
+    // Stops every pending check, hides the window and releases the hosted view (it is not deleted).
+    // The window is not reused.
     void teardown();
 
     // Opaque content in a visible window that is either accepted or shows on screen.
@@ -93,6 +93,7 @@ protected:
 
 private:
     void cancelWatchdog();
+    void releaseHostedView();
     void setOpacities(double opacity);
     void showOpacity(double opacity);
     void dropSnapshot();

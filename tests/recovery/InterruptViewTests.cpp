@@ -3,6 +3,7 @@
 #include "recovery/RecoveryInterruptView.h"
 #include "recovery/RecoveryPromptCard.h"
 #include "recovery/RecoveryPromptHero.h"
+#include "recovery/RecoverySessionView.h"
 #include "support/AppStateRig.h"
 #include "support/FakeMonitoredAppIconProvider.h"
 
@@ -71,6 +72,7 @@ TEST_F(InterruptViewTest, AcceptSwitchesToTheRecoveryAndAsksOnceForItsSizeOneTur
     EXPECT_TRUE(rig.state->activeRecovery());
     EXPECT_FALSE(rig.state->activePrompt());
     EXPECT_EQ(view->phase(), RecoveryInterruptView::Phase::recovery);
+    EXPECT_TRUE(qobject_cast<RecoverySessionView*>(view->content()));
     EXPECT_TRUE(resizeRequests.empty());
     runMainQueue();
     ASSERT_EQ(resizeRequests.size(), 1U);

@@ -4,6 +4,7 @@
 #include "support/FakePermissionsServices.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -19,11 +20,24 @@ protected:
         window->onPresentationSucceeded = [this] { ++successes; };
         window->onPresentationFailed = [this] { ++failures; };
     }
-    void TearDown() override { MotionPreference::shared().setSystemReduceMotion(false); }
+    void TearDown() override
+    {
+        window.reset();
+        for (const QPointer<QWidget>& view : views)
+            delete view.data();
+        MotionPreference::shared().setSystemReduceMotion(false);
+    }
+
+    // The window releases its hosted views rather than deleting them; the test owns them.
+    QWidget* newView()
+    {
+        views.emplace_back(new QWidget);
+        return views.back();
+    }
 
     void present()
     {
-        window->installHostedView(new QWidget, QSizeF(620, 480));
+        window->installHostedView(newView(), QSizeF(620, 480));
         window->bringToFront();
         window->resetPresentationState();
         window->bringToFront();
@@ -34,6 +48,7 @@ protected:
     FakeModalWindowSystem system;
     ManualDelayScheduler scheduler;
     std::unique_ptr<RecoveryModalWindow> window;
+    std::vector<QPointer<QWidget>> views;
     int successes { 0 };
     int failures { 0 };
 };
@@ -113,7 +128,7 @@ TEST_F(ModalWindowTest, ContentNotOpaqueFailsAtOnceWithoutMoving)
 {
     present();
     // The content was replaced after the fade began and is still transparent when it ends.
-    window->installHostedView(new QWidget, QSizeF(620, 480));
+    window->installHostedView(newView(), QSizeF(620, 480));
     EXPECT_LE(window->containerOpacity(), RecoveryModalWindow::visibleOpacity);
     scheduler.advance(RecoveryModalWindow::fadeDuration + 0.001);
     EXPECT_EQ(failures, 1);
@@ -126,7 +141,7 @@ TEST_F(ModalWindowTest, ReduceMotionChecksInsideTheFadeCall)
     MotionPreference::shared().setSystemReduceMotion(true);
     if (!MotionPreference::shared().reduceMotion())
         GTEST_SKIP() << "Reduce Motion is pinned off by the environment";
-    window->installHostedView(new QWidget, QSizeF(620, 480));
+    window->installHostedView(newView(), QSizeF(620, 480));
     window->bringToFront();
     window->armWatchdog();
     int checks = 0;
@@ -157,9 +172,11 @@ TEST_F(ModalWindowTest, HostedViewIsCentredOnTheScreenBeforeAndAfterLayout)
 TEST_F(ModalWindowTest, TeardownStopsEveryPendingCheck)
 {
     present();
+    QWidget* hosted = window->hostedView();
     window->teardown();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->hostedView());
+    EXPECT_FALSE(hosted->parent());
     scheduler.advance(5);
     EXPECT_EQ(successes, 0);
     EXPECT_EQ(failures, 0);
@@ -167,7 +184,7 @@ TEST_F(ModalWindowTest, TeardownStopsEveryPendingCheck)
 
 TEST_F(ModalWindowTest, AWindowNotShownReportsNothing)
 {
-    window->installHostedView(new QWidget, QSizeF(620, 480));
+    window->installHostedView(newView(), QSizeF(620, 480));
     window->armWatchdog();
     scheduler.advance(5);
     EXPECT_EQ(successes + failures, 0);

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <xcb/xcb.h>
 
 namespace {
@@ -120,7 +121,9 @@ TEST(ModalWindowX11Test, CoversThePointersScreenPassesClicksUntilAcceptedThenTak
     int failures = 0;
     window.onPresentationSucceeded = [&] { ++successes; };
     window.onPresentationFailed = [&] { ++failures; };
-    auto* hosted = new ClickCounter;
+    // Declared after the window, so they go first; the window only ever releases them.
+    auto hostedOwner = std::make_unique<ClickCounter>();
+    ClickCounter* hosted = hostedOwner.get();
     window.installHostedView(hosted, QSizeF(620, 480));
     window.bringToFront();
     window.resetPresentationState();
@@ -161,9 +164,9 @@ TEST(ModalWindowX11Test, CoversThePointersScreenPassesClicksUntilAcceptedThenTak
     EXPECT_EQ(below.presses, 1);
 
     // What the user sees: the hero over the blurred, dimmed screen, kept with the prompt gallery.
-    window.installHostedView(
-        new RecoveryPromptHero(RecoveryTestPrompts::make(RecoveryTriggerLevel::immersive), {}, {}, {}),
-        QSizeF(620, 480));
+    auto hero = std::make_unique<RecoveryPromptHero>(
+        RecoveryTestPrompts::make(RecoveryTriggerLevel::immersive), nullptr, nullptr, nullptr);
+    window.installHostedView(hero.get(), QSizeF(620, 480));
     window.fade(1);
     scheduler.advance(RecoveryModalWindow::fadeDuration + 0.001);
     QTest::qWait(300);
@@ -188,7 +191,8 @@ TEST(ModalWindowX11Test, CoveredByAnotherAboveWindowItMovesOnceThenFails)
     int successes = 0;
     window.onPresentationSucceeded = [&] { ++successes; };
     window.onPresentationFailed = [&] { ++failures; };
-    window.installHostedView(new QWidget, QSizeF(620, 480));
+    auto hosted = std::make_unique<QWidget>();
+    window.installHostedView(hosted.get(), QSizeF(620, 480));
     window.bringToFront();
     window.armWatchdog();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
