@@ -1,21 +1,34 @@
 #pragma once
 
+#include "recovery/InterruptContentView.h"
 #include "recovery/InterruptWindows.h"
 
+class DelayScheduler;
 class FloatingWindowHinting;
+class ModalWindowSystem;
 
-// The real prompt windows: the banner panel, and the full-screen window where one can be made.
+// The real prompt windows: the banner panel and the full-screen window.
 class RecoveryWindowFactory final : public InterruptWindowFactory {
 public:
-    explicit RecoveryWindowFactory(FloatingWindowHinting* hints = nullptr)
-        : m_hints(hints)
+    struct Services {
+        // Without hints the banner carries only Qt's own window flags.
+        FloatingWindowHinting* bannerHints { nullptr };
+        ModalWindowSystem& modalSystem;
+        // Runs the full-screen window's watchdog and fade completions.
+        DelayScheduler& scheduler;
+    };
+
+    explicit RecoveryWindowFactory(Services services)
+        : m_services(services)
     {
     }
 
     std::unique_ptr<InterruptBannerWindow> makeBanner() override;
-    // FIXME: no full-screen window yet; the controller shows these prompts in the banner.
     std::unique_ptr<InterruptModalWindow> makeModal(QScreen* screen) override;
 
+    // The interrupt view of a presentation: the prompt card or hero, then the break.
+    static std::unique_ptr<QWidget> makeInterruptView(const InterruptContentContext& context);
+
 private:
-    FloatingWindowHinting* m_hints { nullptr };
+    Services m_services;
 };

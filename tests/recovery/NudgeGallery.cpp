@@ -1,5 +1,6 @@
 #include "recovery/BannerPanel.h"
-#include "recovery/PlaceholderInterruptContent.h"
+#include "recovery/RecoveryWindowFactory.h"
+#include "support/AppStateRig.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,13 +31,11 @@ bool save(QWidget& widget, const QDir& folder, const QString& name)
     return ok;
 }
 
-InterruptContentContext promptContext()
+RecoveryPrompt galleryPrompt()
 {
-    const RecoveryPrompt prompt { QUuid::createUuid(), RecoveryTriggerLevel::recommended,
-        QStringLiteral("Time for a short walk"),
+    return { QUuid::createUuid(), RecoveryTriggerLevel::recommended, QStringLiteral("Time for a short walk"),
         QStringLiteral("Ninety minutes of steady focus. A few minutes on your feet will help the next stretch."),
         RecoveryType::walk, 600, {}, std::nullopt };
-    return { prompt, InterruptPresentation::forLevel(prompt.level, std::nullopt), nullptr, {}, {} };
 }
 
 }
@@ -49,9 +48,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gallery: cannot create %s\n", qPrintable(folder.path()));
         return 1;
     }
+    AppStateRig rig;
+    AppState& state = rig.start();
+    const RecoveryPrompt prompt = galleryPrompt();
+    state.recoveryService().activePrompt = prompt;
+    state.syncRecoveryState();
+
+    // The banner as the window controller shows it: the interrupt view in its prompt phase, then the
+    // break after "Take a break", at the size the view asks for.
     BannerPanel banner;
-    banner.setHostedView(PlaceholderInterruptContent::make(promptContext()).release());
+    const InterruptContentContext context { prompt, InterruptPresentation::forLevel(prompt.level, std::nullopt), &state,
+        [] {}, [&banner](QSizeF size) { banner.resize(std::nullopt, size); } };
+    banner.setHostedView(RecoveryWindowFactory::makeInterruptView(context).release());
     banner.setGeometry(QRect(QPoint(0, 0), BannerPanel::defaultSize));
-    const bool ok = save(banner, folder, QStringLiteral("banner-prompt"));
+    bool ok = save(banner, folder, QStringLiteral("banner-prompt"));
+    state.acceptPrompt();
+    for (int turn = 0; turn < 4; ++turn)
+        QApplication::processEvents();
+    ok &= save(banner, folder, QStringLiteral("banner-break"));
     return ok ? 0 : 1;
 }
