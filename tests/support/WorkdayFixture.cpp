@@ -4,8 +4,6 @@
 #include "support/ManualClock.h"
 #include "support/TestEnvironment.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,8 +11,9 @@ namespace WorkdayFixture {
 
 QString tracePath()
 {
-    // Found beside the sources, so the tests and the benchmarks need no copy in the build tree.
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../fixtures/workday.jsonl"));
+    // Found beside the sources, so the tests and the benchmarks need no copy in the build tree. Not
+    // through __FILE__: ccache makes source paths relative to the build folder.
+    return QStringLiteral(SORVANE_TEST_FIXTURES "/workday.jsonl");
 }
 
 const ActivityTrace& trace()
