@@ -4,6 +4,7 @@
 #include "support/ManualClock.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,8 +13,8 @@ namespace WorkdayFixture {
 QString tracePath()
 {
     // Found beside the sources, so the tests and the benchmarks need no copy in the build tree. Not
-    // through __FILE__: ccache makes source paths relative to the build folder.
-    return QStringLiteral(SORVANE_TEST_FIXTURES "/workday.jsonl");
+    // from __FILE__: a compiler cache shared between checkouts makes that path relative.
+    return QDir(QStringLiteral(SORVANE_TEST_FIXTURES_DIR)).absoluteFilePath(QStringLiteral("workday.jsonl"));
 }
 
 const ActivityTrace& trace()
