@@ -10,6 +10,8 @@
 #include "persistence/ModelContainer.h"
 #include "persistence/PersistenceStoreLocator.h"
 #include "platform/AppAliases.h"
+#include "platform/X11ModalWindowSystem.h"
+#include "recovery/GenericModalWindowSystem.h"
 #include "sensing/ActivityMonitor.h"
 #include "sensing/MonotonicClock.h"
 #include "services/AppWeatherService.h"
@@ -22,6 +24,7 @@
 #include "services/UpdaterService.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QThread>
 #include <QThreadPool>
 
@@ -60,11 +63,19 @@ ProductionServices::ProductionServices(StoreOpening::OpenedStore opened, UserDef
             .dockVisibility = dockVisibility,
             .scheduleTimer = std::make_unique<QtTickTimer>(),
         });
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        modalWindowSystem = std::make_unique<X11ModalWindowSystem>();
+    else
+        modalWindowSystem = std::make_unique<GenericModalWindowSystem>();
+    windowFactory = std::make_unique<RecoveryWindowFactory>(
+        RecoveryWindowFactory::Services { &bannerHints, *modalWindowSystem, windowScheduler });
+    windowPresenter = std::make_unique<InterruptWindowController>(InterruptWindowController::Services {
+        menuBarHost, *windowFactory, application, dockVisibility, &RecoveryWindowFactory::makeInterruptView });
     appState = std::make_unique<AppState>(AppStateServices {
         .clock = clock,
         .tickTimer = std::make_unique<QtTickTimer>(),
         .activityMonitor = std::make_unique<ActivityMonitorSampler>(std::move(monitor)),
-        .interruptService = std::make_unique<InterruptService>(windowPresenter, sounds, notifications, dockVisibility),
+        .interruptService = std::make_unique<InterruptService>(*windowPresenter, sounds, notifications, dockVisibility),
         .permissionsManager = std::move(permissions),
         .calendarService = std::make_unique<CalendarService>(calendarSource, clock),
         .weatherService = std::make_unique<AppWeatherService>(clock),

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "app/AppState.h"
-#include "entry/PlaceholderSeams.h"
 #include "menubar/MenuBarController.h"
+#include "menubar/MenuBarInterruptHost.h"
 #include "persistence/StoreOpening.h"
 #include "platform/ApplicationActivator.h"
 #include "platform/CrashReporter.h"
+#include "platform/DBusNotificationServer.h"
 #include "platform/DesktopAppCatalog.h"
 #include "platform/DesktopMotionSetting.h"
 #include "platform/HttpsCrashReportUploader.h"
@@ -17,9 +18,14 @@
 #include "platform/SodiumSignatureVerifier.h"
 #include "platform/UnityLauncherBadge.h"
 #include "platform/UpdateDialogs.h"
+#include "platform/X11FloatingWindowHints.h"
 #include "platform/XdgAutostartEntry.h"
+#include "recovery/InterruptWindowController.h"
+#include "recovery/NotificationService.h"
+#include "recovery/RecoveryWindowFactory.h"
 #include "services/AlertSoundService.h"
 #include "services/DockVisibilityService.h"
+#include "services/QtDelayScheduler.h"
 #include "services/QtProcessControl.h"
 
 #include <memory>
@@ -47,8 +53,14 @@ struct ProductionServices {
     HttpsCrashReportUploader crashUploader;
     CrashReporter crashReporter;
     DesktopMotionSetting motionSetting;
-    PlaceholderInterruptWindowPresenter windowPresenter;
-    PlaceholderNotifications notifications;
+    DBusNotificationServer notificationServer;
+    NotificationService notifications { notificationServer, SystemClock::shared(), sounds };
     MenuBarController menuBar;
+    MenuBarInterruptHost menuBarHost { menuBar };
+    X11FloatingWindowHints bannerHints;
+    std::unique_ptr<ModalWindowSystem> modalWindowSystem;
+    QtDelayScheduler windowScheduler;
+    std::unique_ptr<RecoveryWindowFactory> windowFactory;
+    std::unique_ptr<InterruptWindowController> windowPresenter;
     std::unique_ptr<AppState> appState;
 };

@@ -3,9 +3,11 @@
 #include "app/AppState.h"
 #include "app/MenuBarPresentation.h"
 #include "design/SymbolCatalog.h"
+#include "menubar/PopoverSuppression.h"
 #include "menubar/StatusItemAnchor.h"
 #include "menubar/StatusSymbolIconEngine.h"
 #include "model/Logging.h"
+#include "services/QtDelayScheduler.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -15,7 +17,10 @@
 
 MenuBarController::MenuBarController(QObject* parent)
     : QObject(parent)
+    , m_suppressionScheduler(std::make_unique<QtDelayScheduler>())
+    , m_suppression(std::make_unique<PopoverSuppression>(MonotonicClock::system(), *m_suppressionScheduler))
 {
+    connect(m_suppression.get(), &PopoverSuppression::released, this, &MenuBarController::popoverSuppressionDidEnd);
 }
 
 MenuBarController::~MenuBarController() = default;
@@ -121,8 +126,7 @@ void MenuBarController::setContextMenu(QMenu* menu)
 
 bool MenuBarController::isPopoverSuppressed() const
 {
-    // Suppression is held by the prompt windows and the context menu, which are not built yet.
-    return false;
+    return m_suppression->isInForce();
 }
 
 void MenuBarController::popoverSuppressionDidEnd()

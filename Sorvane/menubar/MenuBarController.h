@@ -14,6 +14,8 @@
 #include <optional>
 
 class AppState;
+class PopoverSuppression;
+class QtDelayScheduler;
 class MenuBarPresentation;
 class ModelContainer;
 class QMenu;
@@ -48,6 +50,7 @@ public:
 
     // Popover suppression: while it holds, the popover stays away and the icon is not updated.
     bool isPopoverSuppressed() const;
+    PopoverSuppression& popoverSuppression() { return *m_suppression; }
     // Called when suppression has ended: applies the icon update that was held back.
     void popoverSuppressionDidEnd();
 
@@ -74,4 +77,6 @@ private:
     std::optional<QPoint> m_lastClickPosition;
     bool m_hasHeldBackUpdate { false };
     bool m_didLogMissingTray { false };
+    std::unique_ptr<QtDelayScheduler> m_suppressionScheduler;
+    std::unique_ptr<PopoverSuppression> m_suppression;
 };

@@ -4,11 +4,11 @@
 #include "model/RecoveryPrompt.h"
 
 #include <QSizeF>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
 class AppState;
-class QWidget;
 
 // What the prompt window hands the view it hosts: the prompt, how it is presented, the state to observe
 // and act on, and the two requests the view may make of its window.

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,7 +20,6 @@ class InterruptMenuBarHost;
 class InterruptModalWindow;
 class InterruptWindowFactory;
 class QScreen;
-class QWidget;
 
 // Puts a prompt on screen and takes it away again: in a banner under the status item, or full screen with
 // a fall-back to the banner when the full-screen window cannot be made visible. The same window carries
