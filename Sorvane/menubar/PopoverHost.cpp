@@ -8,6 +8,7 @@
 #include "menubar/PopoverGeometry.h"
 #include "services/DelayScheduler.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -198,6 +199,10 @@ void PopoverHost::handleStatusItemClick()
 {
     if (isSuppressed())
         return;
+    const std::optional<std::chrono::steady_clock::time_point> closedByFocusLossAt = m_closedByFocusLossAt;
+    m_closedByFocusLossAt.reset();
+    if (closedByFocusLossAt && std::chrono::steady_clock::now() - *closedByFocusLossAt < trayClickSpan)
+        return;
     if (isShown())
         close();
     else
@@ -239,8 +244,12 @@ void PopoverHost::panelDidResignKey()
 {
     if (m_appState.showReflectionPrompt())
         return;
-    if (isShown())
+    if (isShown()) {
         close();
+        const std::optional<QRect> icon = anchor();
+        if (icon && icon->contains(QCursor::pos()))
+            m_closedByFocusLossAt = std::chrono::steady_clock::now();
+    }
 }
 
 void PopoverHost::noteContentSize(QSize size)

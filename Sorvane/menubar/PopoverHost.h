@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,7 @@ public:
     static constexpr QPoint parkingOrigin { -10000, -10000 };
     static constexpr double reflectionRetryInterval = 0.15;
     static constexpr int lastReflectionAttempt = 23;
+    static constexpr std::chrono::milliseconds trayClickSpan { 400 };
 
     PopoverHost(AppState& appState, const Clock& clock, DelayScheduler& scheduler, PopoverContentFactory factory,
         QObject* parent = nullptr);
@@ -91,4 +93,7 @@ private:
     bool m_hasAppliedInitialSize { false };
     bool m_allowsWindowBackgroundDrag { true };
     bool m_isPrewarming { false };
+    // When focus loss with the pointer on the tray icon last closed the popover. The press of a click
+    // on the icon takes the focus before its release toggles, so that release must not reopen it.
+    std::optional<std::chrono::steady_clock::time_point> m_closedByFocusLossAt;
 };
