@@ -1,19 +1,19 @@
 #include "menubar/PopoverContentFactory.h"
 
 #include "app/AppState.h"
-#include "design/Formatters.h"
 #include "design/Palette.h"
 #include "menubar/PopoverFonts.h"
 #include "model/RecoveryPrompt.h"
-#include "model/ReflectionOutcome.h"
+#include "recovery/RecoverySessionView.h"
+#include "recovery/ReflectionPromptView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-// Until the real views are plugged in, each slot shows a plain stand-in that keeps the flow usable:
-// a break can be ended, the after-break question answered and a prompt taken or put off.
+// Until the real views are plugged in, each empty slot shows a plain stand-in that keeps the flow
+// usable: the first-run screen can be left, a prompt taken or put off and the sheet closed.
 namespace {
 
 QWidget* placeholder(QWidget* parent, const QString& title, QSize fixedSize = {})
@@ -70,32 +70,14 @@ QWidget* PopoverContentFactory::makeRecoverySession(AppState& appState, QWidget*
 {
     if (recoverySession)
         return recoverySession(appState, parent);
-    const std::optional<ActiveRecoverySession>& recovery = appState.activeRecovery();
-    QWidget* box = placeholder(parent, recovery ? displayName(recovery->type) : QString());
-    auto* remaining = PopoverFonts::label(QString(), 28, QFont::DemiBold, Palette::textPrimary(), box);
-    auto* column = static_cast<QVBoxLayout*>(box->layout());
-    column->insertWidget(column->count() - 1, remaining, 0, Qt::AlignCenter);
-    auto update = [remaining, &appState] {
-        if (appState.activeRecovery())
-            remaining->setText(formatDuration(appState.activeRecovery()->remaining));
-    };
-    update();
-    QObject::connect(&appState, &AppState::activeRecoveryChanged, remaining, update);
-    addButton(box, QStringLiteral("End break"), [&appState] { appState.endRecovery(false); });
-    return box;
+    return new RecoverySessionView(appState, RecoverySessionLayout::popover(), parent);
 }
 
 QWidget* PopoverContentFactory::makeReflectionPrompt(AppState& appState, int cardWidth, QWidget* parent) const
 {
     if (reflectionPrompt)
         return reflectionPrompt(appState, cardWidth, parent);
-    QWidget* box = placeholder(parent, QStringLiteral("How do you feel?"));
-    box->setFixedWidth(cardWidth);
-    for (const auto& entry : RawValueTraits<ReflectionOutcome>::entries) {
-        const ReflectionOutcome outcome = entry.value;
-        addButton(box, displayName(outcome), [&appState, outcome] { appState.submitReflection(outcome); });
-    }
-    return box;
+    return new ReflectionPromptView(appState, cardWidth, parent);
 }
 
 QWidget* PopoverContentFactory::makePromptCard(
