@@ -1,5 +1,7 @@
 #include "menubar/PopoverFonts.h"
 
+#include "recovery/RecoveryTypography.h"
+
 #include <QLabel>
 #include <cmath>
 
@@ -15,22 +17,15 @@ QFont font(double pixelSize, QFont::Weight weight, double tracking)
     return result;
 }
 
-QLabel* label(
-    const QString& text, double pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent, double tracking)
+QLabel* label(const QString& text, double pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent,
+    double tracking)
 {
-    auto* result = new QLabel(parent);
-    result->setTextFormat(Qt::PlainText);
-    result->setText(text);
-    result->setFont(font(pixelSize, weight, tracking));
-    setColor(result, color);
-    return result;
+    return recoveryLabel(text, font(pixelSize, weight, tracking), color, parent);
 }
 
 void setColor(QLabel* label, const QColor& color)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setLabelColor(label, color);
 }
 
 }

@@ -12,8 +12,8 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QSystemTrayIcon>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 // These tests drive a real X server (a private Xvfb with openbox) with a tray host (trayer) and
 // xdotool, whose clicks reach the tray icon and the windows as a user's would.
@@ -114,8 +114,8 @@ TEST(PopoverX11Test, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickOrSe
     clickAt(icon.geometry().center());
     ASSERT_TRUE(waitFor([&] { return p.host->isShown(); })) << "a click on the icon opens the popover";
     MenuBarPopoverPanel& panel = p.panel();
-    const QRect expected = PopoverGeometry::frame(
-        icon.geometry(), panel.size(), QGuiApplication::primaryScreen()->availableGeometry());
+    const QRect expected
+        = PopoverGeometry::frame(icon.geometry(), panel.size(), QGuiApplication::primaryScreen()->availableGeometry());
     EXPECT_TRUE(waitFor([&] { return panel.frameGeometry().topLeft() == expected.topLeft(); }))
         << "at " << panel.frameGeometry().x() << "," << panel.frameGeometry().y() << ", wanted " << expected.x() << ","
         << expected.y();
