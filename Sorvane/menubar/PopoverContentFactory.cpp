@@ -4,6 +4,7 @@
 #include "design/Palette.h"
 #include "menubar/PopoverFonts.h"
 #include "model/RecoveryPrompt.h"
+#include "recovery/RecoveryPromptCard.h"
 #include "recovery/RecoverySessionView.h"
 #include "recovery/ReflectionPromptView.h"
 
@@ -13,7 +14,7 @@
 #include <QVBoxLayout>
 
 // Until the real views are plugged in, each empty slot shows a plain stand-in that keeps the flow
-// usable: the first-run screen can be left, a prompt taken or put off and the sheet closed.
+// usable: the first-run screen can be left and the sheet closed.
 namespace {
 
 QWidget* placeholder(QWidget* parent, const QString& title, QSize fixedSize = {})
@@ -85,16 +86,8 @@ QWidget* PopoverContentFactory::makePromptCard(
 {
     if (promptCard)
         return promptCard(prompt, std::move(actions), parent);
-    QWidget* box = placeholder(parent, prompt.title);
-    auto* column = static_cast<QVBoxLayout*>(box->layout());
-    delete column->takeAt(0);
-    auto* message = PopoverFonts::label(prompt.message, 12, QFont::Normal, Palette::textSecondary(), box);
-    message->setWordWrap(true);
-    column->insertWidget(column->count() - 1, message);
-    addButton(box, QStringLiteral("Take a recovery break"), std::move(actions.onAccept));
-    addButton(box, QStringLiteral("Later"), std::move(actions.onLater));
-    addButton(box, QStringLiteral("Close"), std::move(actions.onClose));
-    return box;
+    return new RecoveryPromptCard(
+        prompt, std::move(actions.onLater), std::move(actions.onAccept), std::move(actions.onClose), parent);
 }
 
 QWidget* PopoverContentFactory::makeThankYouSheet(std::function<void()> onDone, QWidget* parent) const

@@ -9,7 +9,7 @@ struct RecoveryPrompt;
 // The views the popover hosts but other parts of the program build: the Moments and Settings tabs,
 // the first-run screen, the running break, the after-break question, the waiting prompt's card and
 // the thank-you sheet. Each maker builds a fresh widget under parent; an empty slot gives the
-// built-in view (the break and the after-break question) or a plain placeholder.
+// built-in view (the break, the after-break question, the prompt card) or a plain placeholder.
 struct PopoverContentFactory {
     // The Moments tab; refreshHistory hands it a new refresh token (its lists fetch again).
     std::function<QWidget*(AppState&, QWidget* parent)> history;
