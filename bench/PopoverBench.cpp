@@ -22,7 +22,7 @@ struct Popover {
     Popover()
     {
         rig.start();
-        host = std::make_unique<PopoverHost>(*rig.state, rig.clock, scheduler, PopoverContentFactory {});
+        host = std::make_unique<PopoverHost>(*rig.state, rig.clock, &scheduler, PopoverContentFactory {});
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         host->setAnchorProvider([screen]() -> std::optional<QRect> { return QRect(screen.right() - 60, 0, 24, 24); });
     }

@@ -17,8 +17,8 @@ QFont font(double pixelSize, QFont::Weight weight, double tracking)
     return result;
 }
 
-QLabel* label(const QString& text, double pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent,
-    double tracking)
+QLabel* label(
+    const QString& text, double pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent, double tracking)
 {
     return recoveryLabel(text, font(pixelSize, weight, tracking), color, parent);
 }

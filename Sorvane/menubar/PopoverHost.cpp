@@ -6,7 +6,7 @@
 #include "menubar/MenuBarPopoverPanel.h"
 #include "menubar/MenuBarRootView.h"
 #include "menubar/PopoverGeometry.h"
-#include "services/DelayScheduler.h"
+#include "services/QtDelayScheduler.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -15,11 +15,12 @@
 #include <QTimer>
 
 PopoverHost::PopoverHost(
-    AppState& appState, const Clock& clock, DelayScheduler& scheduler, PopoverContentFactory factory, QObject* parent)
+    AppState& appState, const Clock& clock, DelayScheduler* scheduler, PopoverContentFactory factory, QObject* parent)
     : QObject(parent)
     , m_appState(appState)
     , m_clock(clock)
-    , m_scheduler(scheduler)
+    , m_ownScheduler(scheduler ? nullptr : std::make_unique<QtDelayScheduler>())
+    , m_scheduler(scheduler ? *scheduler : *m_ownScheduler)
     , m_factory(std::move(factory))
 {
 }
@@ -32,6 +33,12 @@ PopoverHost::~PopoverHost()
 void PopoverHost::setSuppressionTest(std::function<bool()> isSuppressed)
 {
     m_isSuppressed = std::move(isSuppressed);
+}
+
+void PopoverHost::setContentFactory(PopoverContentFactory factory)
+{
+    if (!m_panel)
+        m_factory = std::move(factory);
 }
 
 void PopoverHost::setAnchorProvider(std::function<std::optional<QRect>()> anchor)
@@ -102,6 +109,7 @@ void PopoverHost::makePanelIfNeeded()
     connect(m_rootView, &MenuBarRootView::hoverRefreshRequested, m_panel, &MenuBarPopoverPanel::refreshHover);
     // The ending process stops monitoring once; AppState ignores a second call.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_appState.stopMonitoring(); });
+    emit panelBuilt();
 }
 
 void PopoverHost::prewarm(std::function<void()> done)

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppState;
@@ -30,12 +31,15 @@ public:
     static constexpr int lastReflectionAttempt = 23;
     static constexpr std::chrono::milliseconds trayClickSpan { 400 };
 
-    PopoverHost(AppState& appState, const Clock& clock, DelayScheduler& scheduler, PopoverContentFactory factory,
+    // Without a scheduler the host runs its retries on timers of its own.
+    PopoverHost(AppState& appState, const Clock& clock, DelayScheduler* scheduler, PopoverContentFactory factory,
         QObject* parent = nullptr);
     ~PopoverHost() override;
 
     // Whether the popover is held back now (a prompt window or the menu is up, or their grace).
     void setSuppressionTest(std::function<bool()> isSuppressed);
+    // What the popover hosts from other parts; only before the panel is built.
+    void setContentFactory(PopoverContentFactory factory);
     // The tray icon's area in screen pixels; none while there is no tray icon.
     void setAnchorProvider(std::function<std::optional<QRect>()> anchor);
 
@@ -72,6 +76,8 @@ signals:
     // The popover opened (true) or closed (false); what the tray icon's highlight would follow.
     void shownChanged(bool shown);
     void prewarmed();
+    // The panel and its root view exist now.
+    void panelBuilt();
 
 private:
     void showWhenReady(int attempt);
@@ -81,6 +87,7 @@ private:
 
     AppState& m_appState;
     const Clock& m_clock;
+    std::unique_ptr<DelayScheduler> m_ownScheduler;
     DelayScheduler& m_scheduler;
     PopoverContentFactory m_factory;
     std::function<bool()> m_isSuppressed;

@@ -12,7 +12,7 @@ PopoverRig::PopoverRig(PopoverContentFactory factory)
     rig.start();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     anchor = QRect(screen.right() - 60, screen.top(), 24, 24);
-    host = std::make_unique<PopoverHost>(state(), rig.clock, scheduler, std::move(factory));
+    host = std::make_unique<PopoverHost>(state(), rig.clock, &scheduler, std::move(factory));
     host->setSuppressionTest([this] { return suppressed; });
     host->setAnchorProvider([this] { return anchor; });
 }
