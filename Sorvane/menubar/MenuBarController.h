@@ -17,6 +17,8 @@ class AppState;
 class PopoverSuppression;
 class QtDelayScheduler;
 class MenuBarPresentation;
+class PopoverHost;
+struct PopoverContentFactory;
 class ModelContainer;
 class QMenu;
 class QSystemTrayIcon;
@@ -61,6 +63,10 @@ public:
     void showPopoverWhenReady() override;
     // Builds the panel and mounts its tabs once off-screen, so the first click shows it at once.
     void prewarmPanel();
+    void showPopoverIfHidden();
+    // What the popover hosts from other parts; after setup(), before the prewarm.
+    void setPopoverContent(PopoverContentFactory factory);
+    PopoverHost* popover();
 
     AppState* appState() const;
     ModelContainer* modelContainer() const { return m_modelContainer; }
@@ -79,4 +85,5 @@ private:
     bool m_didLogMissingTray { false };
     std::unique_ptr<QtDelayScheduler> m_suppressionScheduler;
     std::unique_ptr<PopoverSuppression> m_suppression;
+    QPointer<PopoverHost> m_popover;
 };
