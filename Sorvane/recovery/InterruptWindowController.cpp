@@ -1,10 +1,10 @@
 #include "recovery/InterruptWindowController.h"
 
 #include "app/AppState.h"
-#include "app/SessionEndReason.h"
 #include "design/MainQueue.h"
 #include "recovery/InterruptMenuBarHost.h"
 #include "recovery/InterruptWindows.h"
+#include "sensing/SessionEndReason.h"
 #include "services/ApplicationActivating.h"
 #include "services/DockVisibilityProviding.h"
 

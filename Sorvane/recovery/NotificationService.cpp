@@ -1,9 +1,9 @@
 #include "recovery/NotificationService.h"
 
-#include "app/InterruptSoundPlaying.h"
 #include "model/Clock.h"
 #include "model/L10n.h"
 #include "model/RecoveryPrompt.h"
+#include "services/InterruptSoundPlaying.h"
 
 #include <QMessageBox>
 
