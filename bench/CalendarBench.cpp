@@ -116,10 +116,9 @@ void BM_HostileCalendarQuestionOnTheAskingThread(benchmark::State& state)
         source.events(now, now + 1800, [&answers](std::vector<CalendarEvent>) { ++answers; });
         now = now + 60;
     }
-    state.PauseTiming();
+    // Outside the timed loop: the answers the worker sends back.
     while (answers < int(state.iterations()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    state.ResumeTiming();
 }
 BENCHMARK(BM_HostileCalendarQuestionOnTheAskingThread)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
