@@ -5,7 +5,6 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,8 +12,9 @@ namespace WorkdayFixture {
 
 QString tracePath()
 {
-    // Found beside the sources, so the tests and the benchmarks need no copy in the build tree.
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../fixtures/workday.jsonl"));
+    // Found beside the sources, so the tests and the benchmarks need no copy in the build tree. Not
+    // from __FILE__: a compiler cache shared between checkouts makes that path relative.
+    return QDir(QStringLiteral(SORVANE_TEST_FIXTURES_DIR)).absoluteFilePath(QStringLiteral("workday.jsonl"));
 }
 
 const ActivityTrace& trace()
