@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+// The content of a sheet: the feedback form, the donation list, the thank-you note. It draws the
+// sheet background (rounded when it sits over a page, filling a window of its own) and asks its
+// presenter to close it; the presenter decides what closing means.
+class SheetContent : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double cornerRadius = 12;
+
+    explicit SheetContent(QWidget* parent = nullptr);
+
+    // In a window of its own the background fills the window, without corners or border.
+    void setFillsWindow(bool fills);
+
+signals:
+    void dismissRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_fillsWindow { false };
+};
