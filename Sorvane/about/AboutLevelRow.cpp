@@ -50,7 +50,8 @@ AboutLevelRow::AboutLevelRow(CognitiveLoadLevel level, QWidget* parent)
     row->addWidget(new LevelTile(level, this), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new WrappingText(displayName(level), AboutStyle::systemFont(13, QFont::DemiBold), Palette::textPrimary()));
+    texts->addWidget(
+        new WrappingText(displayName(level), AboutStyle::systemFont(13, QFont::DemiBold), Palette::textPrimary()));
     texts->addWidget(new WrappingText(sentence(level), AboutStyle::systemFont(11), Palette::textSecondary()));
     row->addLayout(texts, 1);
     setAccessibleName(displayName(level));

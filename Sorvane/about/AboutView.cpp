@@ -261,8 +261,8 @@ QWidget* AboutView::privacyCard()
         L10n::literal("Stays on your computer"), AboutStyle::systemFont(13, QFont::DemiBold), Palette::textPrimary()));
     const bool updates = UpdateConfiguration::fromBuild().isConfigured();
     const bool crashReports = !QString::fromUtf8(BuildConfig::crashReportUrl).isEmpty();
-    texts->addWidget(new WrappingText(
-        privacySentence(updates, crashReports), AboutStyle::systemFont(12), Palette::textSecondary()));
+    texts->addWidget(
+        new WrappingText(privacySentence(updates, crashReports), AboutStyle::systemFont(12), Palette::textSecondary()));
 
     auto* links = new QHBoxLayout;
     links->setContentsMargins(0, 2, 0, 0);

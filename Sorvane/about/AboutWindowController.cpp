@@ -92,6 +92,7 @@ void AboutWindowController::windowClosed()
     m_page = nullptr;
     if (m_services.application) {
         const bool showInDock = !m_services.dockVisibility || m_services.dockVisibility->shouldShowInDock();
-        m_services.application->setActivationPolicy(showInDock ? ActivationPolicy::regular : ActivationPolicy::accessory);
+        m_services.application->setActivationPolicy(
+            showInDock ? ActivationPolicy::regular : ActivationPolicy::accessory);
     }
 }

@@ -22,7 +22,8 @@ AuthorNoteCard::AuthorNoteCard(bool showsTitle, QWidget* parent)
     if (showsTitle) {
         auto* header = new QHBoxLayout;
         header->setSpacing(8);
-        header->addWidget(new SymbolView(QStringLiteral("quote.opening"), 12, Palette::accent(), SymbolWeight::semibold));
+        header->addWidget(
+            new SymbolView(QStringLiteral("quote.opening"), 12, Palette::accent(), SymbolWeight::semibold));
         auto* title = new WrappingText(
             QStringLiteral("A note from me"), AboutStyle::systemFont(13, QFont::DemiBold), Palette::textPrimary());
         header->addWidget(title, 1, Qt::AlignVCenter);

@@ -39,8 +39,8 @@ AuthorSignatureView::AuthorSignatureView(
     m_driver = new AnimationDriver(this, [this](double t) {
         if (!m_startTime)
             return false;
-        const double end = std::max(writeDelay + m_writeDuration,
-            m_writeDuration * 0.55 + writeDelay + m_underlineDuration);
+        const double end
+            = std::max(writeDelay + m_writeDuration, m_writeDuration * 0.55 + writeDelay + m_underlineDuration);
         return t < *m_startTime + end;
     });
 }
@@ -53,8 +53,8 @@ QFont AuthorSignatureView::nameFont() const
 QSize AuthorSignatureView::measureName(const QString& name, const QFont& font)
 {
     const QFontMetricsF metrics(font);
-    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(name))),
-        static_cast<int>(std::ceil(metrics.height())));
+    return QSize(
+        static_cast<int>(std::ceil(metrics.horizontalAdvance(name))), static_cast<int>(std::ceil(metrics.height())));
 }
 
 QSize AuthorSignatureView::nameSize() const
@@ -151,11 +151,23 @@ void AuthorSignatureView::paintEvent(QPaintEvent*)
         ink.setBrush(withOpacity(Palette::textPrimary(), 0.95));
         ink.drawPath(text);
 
-        const QRectF inkRect(QPointF(-10, -6), QSizeF(w + 12, h + 8));
-        QPen stroke(Qt::white, std::max(24.0, 0.95 * h), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        stroke.setMiterLimit(10);
+        // Composition acts only where the source paints, so the stroke goes into a mask of the layer's
+        // full size, transparent wherever the pen has not been yet.
+        QImage mask(layer.size(), QImage::Format_ARGB32_Premultiplied);
+        mask.setDevicePixelRatio(ratio);
+        mask.fill(Qt::transparent);
+        {
+            QPainter pen(&mask);
+            pen.setRenderHint(QPainter::Antialiasing);
+            pen.translate(-layerRect.topLeft());
+            const QRectF inkRect(QPointF(-10, -6), QSizeF(w + 12, h + 8));
+            QPen stroke(Qt::white, std::max(24.0, 0.95 * h), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            stroke.setMiterLimit(10);
+            pen.strokePath(SignatureStroke::ink(inkRect).trimmed(revealProgress(t)), stroke);
+        }
+        ink.resetTransform();
         ink.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        ink.strokePath(SignatureStroke::ink(inkRect).trimmed(revealProgress(t)), stroke);
+        ink.drawImage(QPointF(0, 0), mask);
     }
     painter.drawImage(layerRect.topLeft(), layer);
 

@@ -293,13 +293,3 @@ void FeedbackSheet::refresh()
     m_sendButton->update();
     updateGeometry();
 }
-
-int FeedbackSheet::heightForWidth(int width) const
-{
-    return layout()->totalHeightForWidth(width);
-}
-
-QSize FeedbackSheet::sizeHint() const
-{
-    return QSize(sheetWidth, heightForWidth(sheetWidth));
-}

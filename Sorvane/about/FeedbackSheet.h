@@ -50,10 +50,6 @@ public:
     // The failure line, shown only after a failed post.
     WrappingText* failureLine() const { return m_failureLine; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
 private:
     void finish(std::optional<int> httpStatus);
     void setStatus(Status status);

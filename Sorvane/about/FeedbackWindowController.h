@@ -19,7 +19,8 @@ public:
     static constexpr int fallbackHeight = 360;
     static constexpr int maximumHeight = 800;
 
-    FeedbackWindowController(FeedbackTransport* transport, ApplicationActivating* application, QObject* parent = nullptr);
+    FeedbackWindowController(
+        FeedbackTransport* transport, ApplicationActivating* application, QObject* parent = nullptr);
     ~FeedbackWindowController() override;
 
     void show();

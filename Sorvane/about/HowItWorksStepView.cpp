@@ -46,7 +46,8 @@ protected:
         painter.drawEllipse(bounds.adjusted(line / 2, line / 2, -line / 2, -line / 2));
         const double side = 18 * (1.0 + 0.08 * lit);
         const QRectF symbol(bounds.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-        SymbolCatalog::paint(painter, m_owner->step().symbol, symbol, mix(Palette::textSecondary(), Palette::accent(), lit));
+        SymbolCatalog::paint(
+            painter, m_owner->step().symbol, symbol, mix(Palette::textSecondary(), Palette::accent(), lit));
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "about/AboutStyle.h"
 #include "design/Palette.h"
 
+#include <QLayout>
 #include <QPainter>
 
 SheetContent::SheetContent(QWidget* parent)
@@ -14,6 +15,19 @@ void SheetContent::setFillsWindow(bool fills)
 {
     m_fillsWindow = fills;
     update();
+}
+
+int SheetContent::heightForWidth(int width) const
+{
+    if (!layout())
+        return QWidget::heightForWidth(width);
+    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalSizeHint().height();
+}
+
+QSize SheetContent::sizeHint() const
+{
+    const int width = minimumWidth() == maximumWidth() ? minimumWidth() : QWidget::sizeHint().width();
+    return QSize(width, heightForWidth(width));
 }
 
 void SheetContent::paintEvent(QPaintEvent*)

@@ -15,6 +15,11 @@ public:
     // In a window of its own the background fills the window, without corners or border.
     void setFillsWindow(bool fills);
 
+    // As tall as its layout wants at a width; sheets have a fixed width.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
 signals:
     void dismissRequested();
 

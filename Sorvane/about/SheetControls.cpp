@@ -1,10 +1,10 @@
 #include "about/SheetControls.h"
 
 #include "about/AboutStyle.h"
-#include "design/Palette.h"
-#include "design/PlainInteractiveButtonStyle.h"
 #include "design/CharacterHoverIconView.h"
 #include "design/GenericHoverIcon.h"
+#include "design/Palette.h"
+#include "design/PlainInteractiveButtonStyle.h"
 #include "design/PlayfulHoverIcon.h"
 #include "model/L10n.h"
 

@@ -58,7 +58,8 @@ void SheetOverlay::placeSheet()
     if (!m_sheet)
         return;
     const int sheetWidth = std::max(m_sheet->minimumWidth(), m_sheet->sizeHint().width());
-    const int sheetHeight = m_sheet->hasHeightForWidth() ? m_sheet->heightForWidth(sheetWidth) : m_sheet->sizeHint().height();
+    const int sheetHeight
+        = m_sheet->hasHeightForWidth() ? m_sheet->heightForWidth(sheetWidth) : m_sheet->sizeHint().height();
     const int x = std::max(0, (width() - sheetWidth) / 2);
     const int y = std::max(0, (height() - sheetHeight) / 2);
     m_sheet->setGeometry(x, y, sheetWidth, sheetHeight);

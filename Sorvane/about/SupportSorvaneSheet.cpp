@@ -115,13 +115,3 @@ SupportSorvaneSheet::SupportSorvaneSheet(UrlOpening* urls, QWidget* parent)
 
     connect(m_closeButton, &QAbstractButton::clicked, this, &SheetContent::dismissRequested);
 }
-
-int SupportSorvaneSheet::heightForWidth(int width) const
-{
-    return layout()->totalHeightForWidth(width);
-}
-
-QSize SupportSorvaneSheet::sizeHint() const
-{
-    return QSize(sheetWidth, heightForWidth(sheetWidth));
-}

@@ -41,10 +41,6 @@ public:
     const QList<SupportOptionRow*>& rows() const { return m_rows; }
     InteractiveButton* closeButton() const { return m_closeButton; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
 private:
     QList<SupportOptionRow*> m_rows;
     InteractiveButton* m_closeButton { nullptr };

@@ -45,8 +45,8 @@ SupportThankYouSheet::SupportThankYouSheet(QWidget* parent)
     stack->addWidget(new HeartBadge, 0, Qt::AlignHCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
-    texts->addWidget(SheetControls::label(
-                         L10n::literal("Thank you"), AboutStyle::systemFont(16, QFont::DemiBold), Palette::textPrimary()),
+    texts->addWidget(SheetControls::label(L10n::literal("Thank you"), AboutStyle::systemFont(16, QFont::DemiBold),
+                         Palette::textPrimary()),
         0, Qt::AlignHCenter);
     auto* line = new WrappingText(L10n::literal("Your support helps keep Sorvane free, independent, and improving."),
         AboutStyle::systemFont(12), Palette::textSecondary());
@@ -57,16 +57,6 @@ SupportThankYouSheet::SupportThankYouSheet(QWidget* parent)
     m_doneButton = SheetControls::doneButton();
     stack->addWidget(m_doneButton);
     connect(m_doneButton, &QAbstractButton::clicked, this, &SheetContent::dismissRequested);
-}
-
-int SupportThankYouSheet::heightForWidth(int width) const
-{
-    return layout()->totalHeightForWidth(width);
-}
-
-QSize SupportThankYouSheet::sizeHint() const
-{
-    return QSize(sheetWidth, heightForWidth(sheetWidth));
 }
 
 SupportThankYouPresenter::SupportThankYouPresenter(AppState& appState, QWidget* host)

@@ -20,10 +20,6 @@ public:
 
     InteractiveButton* doneButton() const { return m_doneButton; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
 private:
     InteractiveButton* m_doneButton { nullptr };
 };

@@ -23,7 +23,8 @@ HttpsFeedbackTransport::HttpsFeedbackTransport(
 void HttpsFeedbackTransport::post(const QUrl& endpoint, const QByteArray& jsonBody, Completion completion)
 {
     if (!isHttps(endpoint)) {
-        QMetaObject::invokeMethod(this, [completion] { completion(std::nullopt); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [completion] { completion(std::nullopt); }, Qt::QueuedConnection);
         return;
     }
     QNetworkRequest request(endpoint);

@@ -97,9 +97,9 @@ int main(int argc, char** argv)
         settle();
         save(&page, QStringLiteral("about-window"));
         QWidget* content = page.scrollArea()->widget();
-        content->resize(content->width(), content->heightForWidth(content->width()) > 0
-                ? content->heightForWidth(content->width())
-                : content->sizeHint().height());
+        content->resize(content->width(),
+            content->heightForWidth(content->width()) > 0 ? content->heightForWidth(content->width())
+                                                          : content->sizeHint().height());
         save(content, QStringLiteral("about-page-full"), AboutStyle::pageBottom(), true);
 
         page.advanceStep();
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     }
 
     // The signature while it writes and when it is done.
-    for (const double at : { 0.0, 0.6, 1.0, 1.3, 2.0 }) {
+    for (const double at : { 0.0, 0.4, 0.7, 1.0, 1.3, 2.0 }) {
         AuthorNoteCard card(true);
         Environment::setTimeSource(&card, &time);
         Environment::setReduceMotionOverride(&card, false);
@@ -120,7 +120,8 @@ int main(int argc, char** argv)
         time.set(1000);
         card.show();
         time.set(1000 + at);
-        save(&card, QStringLiteral("signature-%1s").arg(at, 0, 'f', 1));
+        save(&card, QStringLiteral("note-card-%1s").arg(at, 0, 'f', 1), AboutStyle::pageBottom());
+        save(card.signature(), QStringLiteral("signature-%1s").arg(at, 0, 'f', 1), AboutStyle::pageTop());
         card.hide();
     }
 

@@ -45,7 +45,8 @@ TEST(AppVersionInfo, showsADashForEachMissingPart)
 {
     EXPECT_EQ((AppVersionInfo { QStringLiteral("1.0.0"), QStringLiteral("7") }.versionLine()),
         QStringLiteral("Version 1.0.0 (7)"));
-    EXPECT_EQ((AppVersionInfo { std::nullopt, QStringLiteral("7") }.versionLine()), QStringLiteral("Version \u2014 (7)"));
+    EXPECT_EQ(
+        (AppVersionInfo { std::nullopt, QStringLiteral("7") }.versionLine()), QStringLiteral("Version \u2014 (7)"));
     EXPECT_EQ((AppVersionInfo { QStringLiteral("1.0.0"), std::nullopt }.versionLine()),
         QStringLiteral("Version 1.0.0 (\u2014)"));
     EXPECT_EQ(AppVersionInfo {}.versionLine(), QStringLiteral("Version \u2014 (\u2014)"));

@@ -40,7 +40,10 @@ public:
         m_server.listen(QHostAddress::LocalHost);
     }
 
-    QUrl endpoint() const { return QUrl(QStringLiteral("https://127.0.0.1:%1/api/feedback").arg(m_server.serverPort())); }
+    QUrl endpoint() const
+    {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1/api/feedback").arg(m_server.serverPort()));
+    }
     const QByteArray& received() const { return m_received; }
 
 private:

@@ -2,6 +2,7 @@
 #include "about/AuthorSignatureView.h"
 #include "about/HandwritingFont.h"
 #include "about/SignatureStroke.h"
+#include "design/Animation.h"
 #include "design/Environment.h"
 #include "support/ScopedEnvironmentVariable.h"
 
@@ -63,8 +64,8 @@ TEST(SignatureStroke, trimsToTheClampedFractionOfItsLength)
         double progress;
         double fraction;
     };
-    const Case cases[] = { { -1, 0.001 }, { 0, 0.001 }, { 0.0005, 0.001 }, { 0.25, 0.25 }, { 0.5, 0.5 }, { 1, 1 },
-        { 3, 1 } };
+    const Case cases[]
+        = { { -1, 0.001 }, { 0, 0.001 }, { 0.0005, 0.001 }, { 0.25, 0.25 }, { 0.5, 0.5 }, { 1, 1 }, { 3, 1 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.progress);
         EXPECT_NEAR(ink.trimmed(c.progress).length(), c.fraction * full, 0.002 * full);
@@ -127,6 +128,43 @@ TEST(AuthorNoteCard, theTitleRowIsOptional)
     EXPECT_GT(withTitle.heightForWidth(500), without.heightForWidth(500));
     EXPECT_EQ(AuthorNoteCard::paragraphs().size(), 3);
     ASSERT_NE(without.signature(), nullptr);
+}
+
+}
+
+namespace {
+
+// Bright pixels (the written name) in the right half of the signature.
+int inkOnTheRight(AuthorSignatureView& signature)
+{
+    QImage image(signature.sizeHint(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    signature.resize(signature.sizeHint());
+    signature.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int count = 0;
+    for (int y = 0; y < image.height() - 8; ++y)
+        for (int x = image.width() / 2; x < image.width(); ++x)
+            count += qGray(image.pixel(x, y)) > 128;
+    return count;
+}
+
+class PinnedTime final : public AnimationTimeSource {
+public:
+    double steadySeconds() const override { return seconds; }
+    Date date() const override { return Date::fromReference(seconds); }
+    double seconds { 500 };
+};
+
+TEST(AuthorSignatureView, thePenUncoversTheNameFromTheLeft)
+{
+    PinnedTime time;
+    AuthorSignatureView signature(QStringLiteral("Mira"));
+    Environment::setTimeSource(&signature, &time);
+    Environment::setReduceMotionOverride(&signature, false);
+    signature.start();
+    EXPECT_EQ(inkOnTheRight(signature), 0);
+    time.seconds += 2;
+    EXPECT_GT(inkOnTheRight(signature), 20);
 }
 
 }
