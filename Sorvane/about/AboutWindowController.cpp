@@ -2,8 +2,7 @@
 
 #include "about/AboutStyle.h"
 #include "about/AboutView.h"
-#include "design/MainQueue.h"
-#include "design/WindowHelpers.h"
+#include "about/AuxiliaryWindow.h"
 #include "model/L10n.h"
 #include "services/ApplicationActivating.h"
 #include "services/DockVisibilityProviding.h"
@@ -52,7 +51,7 @@ void AboutWindowController::show()
 {
     if (!m_window)
         build();
-    present();
+    presentAuxiliaryWindow(m_window, m_services.application);
 }
 
 void AboutWindowController::build()
@@ -71,19 +70,6 @@ void AboutWindowController::build()
     window->setFixedSize(AboutView::pageWidth, AboutView::pageHeight);
     m_window = window;
     m_page = page;
-}
-
-void AboutWindowController::present()
-{
-    if (m_services.application)
-        m_services.application->activateIgnoringOtherApps();
-    QWidget* window = m_window;
-    window->setWindowOpacity(0.0);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    centerOnVisibleFrame(window);
-    runOnMainQueue(window, [window] { layoutCenterAndReveal(window); });
 }
 
 void AboutWindowController::windowClosed()

@@ -33,7 +33,6 @@ public:
 
 private:
     void build();
-    void present();
     void windowClosed();
 
     Services m_services;

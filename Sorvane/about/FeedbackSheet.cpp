@@ -83,27 +83,6 @@ private:
     QTimer m_timer;
 };
 
-QWidget* sentBadge()
-{
-    class Badge final : public QWidget {
-    public:
-        Badge() { setFixedSize(52, 52); }
-
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Palette::accentGlow());
-            painter.drawEllipse(QRectF(rect()));
-            SymbolCatalog::paint(painter, QStringLiteral("checkmark"), QRectF(16, 16, 20, 20), Palette::accent(),
-                SymbolWeight::semibold);
-        }
-    };
-    return new Badge;
-}
-
 void styleEditor(QWidget* editor, const QFont& font)
 {
     editor->setFont(font);
@@ -124,32 +103,23 @@ FeedbackSheet::FeedbackSheet(FeedbackTransport* transport, QWidget* parent)
     , m_endpoint(QString::fromUtf8(BuildConfig::feedbackUrl))
     , m_version(AppVersionInfo::fromBuild())
 {
-    setFixedWidth(sheetWidth);
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(24, 24, 24, 24);
-    stack->setSpacing(20);
-
-    auto* header = new QVBoxLayout;
-    header->setSpacing(8);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(SheetControls::label(
-        L10n::literal("Send feedback"), AboutStyle::systemFont(16, QFont::DemiBold), Palette::textPrimary()));
-    titleRow->addStretch(1);
-    m_closeButton = SheetControls::closeButton();
-    titleRow->addWidget(m_closeButton);
-    header->addLayout(titleRow);
-    m_prompt = new WrappingText(L10n::literal("What would you like to see improved, or what isn't working?"),
-        AboutStyle::systemFont(12), Palette::textSecondary());
-    m_prompt->setLineSpacing(2);
-    header->addWidget(m_prompt);
-    stack->addLayout(header);
+    QVBoxLayout* stack = makeColumn(sheetWidth);
+    const SheetControls::Header header = SheetControls::header(
+        L10n::literal("Send feedback"), L10n::literal("What would you like to see improved, or what isn't working?"));
+    m_closeButton = header.closeButton;
+    m_prompt = header.intro;
+    stack->addLayout(header.layout);
 
     // The sent face.
     m_sentFace = new QWidget;
     auto* sent = new QVBoxLayout(m_sentFace);
     sent->setContentsMargins(0, 0, 0, 0);
     sent->setSpacing(20);
-    sent->addWidget(sentBadge(), 0, Qt::AlignHCenter);
+    sent->addWidget(SheetControls::badge([](QPainter& painter, const QRectF& bounds) {
+        SymbolCatalog::paint(painter, QStringLiteral("checkmark"), bounds.adjusted(16, 16, -16, -16), Palette::accent(),
+            SymbolWeight::semibold);
+    }),
+        0, Qt::AlignHCenter);
     auto* sentTexts = new QVBoxLayout;
     sentTexts->setSpacing(6);
     sentTexts->addWidget(SheetControls::label(L10n::literal("Thank you"), AboutStyle::systemFont(14, QFont::DemiBold),

@@ -1,9 +1,8 @@
 #include "about/FeedbackWindowController.h"
 
 #include "about/AboutStyle.h"
+#include "about/AuxiliaryWindow.h"
 #include "about/FeedbackSheet.h"
-#include "design/MainQueue.h"
-#include "design/WindowHelpers.h"
 #include "model/L10n.h"
 #include "services/ApplicationActivating.h"
 
@@ -27,7 +26,7 @@ void FeedbackWindowController::show()
 {
     if (!m_window)
         build();
-    present();
+    presentAuxiliaryWindow(m_window, m_application);
 }
 
 void FeedbackWindowController::build()
@@ -53,17 +52,4 @@ void FeedbackWindowController::build()
     connect(sheet, &SheetContent::dismissRequested, window, &QWidget::close);
     m_window = window;
     m_sheet = sheet;
-}
-
-void FeedbackWindowController::present()
-{
-    if (m_application)
-        m_application->activateIgnoringOtherApps();
-    QWidget* window = m_window;
-    window->setWindowOpacity(0.0);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    centerOnVisibleFrame(window);
-    runOnMainQueue(window, [window] { layoutCenterAndReveal(window); });
 }

@@ -30,7 +30,6 @@ public:
 
 private:
     void build();
-    void present();
 
     FeedbackTransport* m_transport { nullptr };
     ApplicationActivating* m_application { nullptr };

@@ -5,6 +5,7 @@
 
 #include <QLayout>
 #include <QPainter>
+#include <QVBoxLayout>
 
 SheetContent::SheetContent(QWidget* parent)
     : QWidget(parent)
@@ -15,6 +16,15 @@ void SheetContent::setFillsWindow(bool fills)
 {
     m_fillsWindow = fills;
     update();
+}
+
+QVBoxLayout* SheetContent::makeColumn(int width)
+{
+    setFixedWidth(width);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(20);
+    return column;
 }
 
 int SheetContent::heightForWidth(int width) const

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QVBoxLayout;
+
 // The content of a sheet: the feedback form, the donation list, the thank-you note. It draws the
 // sheet background (rounded when it sits over a page, filling a window of its own) and asks its
 // presenter to close it; the presenter decides what closing means.
@@ -24,6 +26,8 @@ signals:
     void dismissRequested();
 
 protected:
+    // Fixes the sheet's width and gives it its column: padded 24, 20 between parts.
+    QVBoxLayout* makeColumn(int width);
     void paintEvent(QPaintEvent* event) override;
 
 private:

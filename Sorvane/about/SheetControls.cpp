@@ -1,6 +1,7 @@
 #include "about/SheetControls.h"
 
 #include "about/AboutStyle.h"
+#include "about/WrappingText.h"
 #include "design/CharacterHoverIconView.h"
 #include "design/GenericHoverIcon.h"
 #include "design/Palette.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace SheetControls {
 
@@ -40,6 +42,52 @@ InteractiveButton* doneButton(QWidget* parent)
     });
     button->setAccessibleName(text->text());
     return button;
+}
+
+Header header(const QString& title, const QString& intro)
+{
+    Header result;
+    result.layout = new QVBoxLayout;
+    result.layout->setSpacing(8);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(label(title, AboutStyle::systemFont(16, QFont::DemiBold), Palette::textPrimary()));
+    titleRow->addStretch(1);
+    result.closeButton = closeButton();
+    titleRow->addWidget(result.closeButton);
+    result.layout->addLayout(titleRow);
+    if (!intro.isEmpty()) {
+        result.intro = new WrappingText(intro, AboutStyle::systemFont(12), Palette::textSecondary());
+        result.intro->setLineSpacing(2);
+        result.layout->addWidget(result.intro);
+    }
+    return result;
+}
+
+QWidget* badge(std::function<void(QPainter&, const QRectF&)> mark)
+{
+    class Badge final : public QWidget {
+    public:
+        explicit Badge(std::function<void(QPainter&, const QRectF&)> mark)
+            : m_mark(std::move(mark))
+        {
+            setFixedSize(52, 52);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Palette::accentGlow());
+            painter.drawEllipse(QRectF(rect()));
+            m_mark(painter, QRectF(rect()));
+        }
+
+    private:
+        std::function<void(QPainter&, const QRectF&)> m_mark;
+    };
+    return new Badge(std::move(mark));
 }
 
 QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent)

@@ -73,26 +73,12 @@ SupportOptionRow::Border SupportOptionRow::border(bool isRecommended, bool hover
 SupportSorvaneSheet::SupportSorvaneSheet(UrlOpening* urls, QWidget* parent)
     : SheetContent(parent)
 {
-    setFixedWidth(sheetWidth);
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(24, 24, 24, 24);
-    stack->setSpacing(20);
-
-    auto* header = new QVBoxLayout;
-    header->setSpacing(8);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(SheetControls::label(
-        L10n::literal("Support Sorvane"), AboutStyle::systemFont(16, QFont::DemiBold), Palette::textPrimary()));
-    titleRow->addStretch(1);
-    m_closeButton = SheetControls::closeButton();
-    titleRow->addWidget(m_closeButton);
-    header->addLayout(titleRow);
-    auto* intro = new WrappingText(L10n::literal("Sorvane is free, private, and independent. If it helps you slow "
-                                                 "down, you can help keep it going."),
-        AboutStyle::systemFont(12), Palette::textSecondary());
-    intro->setLineSpacing(2);
-    header->addWidget(intro);
-    stack->addLayout(header);
+    QVBoxLayout* stack = makeColumn(sheetWidth);
+    const SheetControls::Header header = SheetControls::header(L10n::literal("Support Sorvane"),
+        L10n::literal("Sorvane is free, private, and independent. If it helps you slow down, you can help keep it "
+                      "going."));
+    m_closeButton = header.closeButton;
+    stack->addLayout(header.layout);
 
     auto* options = new QVBoxLayout;
     options->setSpacing(8);

@@ -13,36 +13,16 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-
-class HeartBadge final : public QWidget {
-public:
-    HeartBadge() { setFixedSize(52, 52); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Palette::accentGlow());
-        painter.drawEllipse(QRectF(rect()));
-        painter.setFont(AboutStyle::systemFont(22));
-        painter.setPen(Palette::accent());
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("\u2661"));
-    }
-};
-
-}
-
 SupportThankYouSheet::SupportThankYouSheet(QWidget* parent)
     : SheetContent(parent)
 {
-    setFixedWidth(sheetWidth);
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(24, 24, 24, 24);
-    stack->setSpacing(20);
-    stack->addWidget(new HeartBadge, 0, Qt::AlignHCenter);
+    QVBoxLayout* stack = makeColumn(sheetWidth);
+    stack->addWidget(SheetControls::badge([](QPainter& painter, const QRectF& bounds) {
+        painter.setFont(AboutStyle::systemFont(22));
+        painter.setPen(Palette::accent());
+        painter.drawText(bounds, Qt::AlignCenter, QStringLiteral("\u2661"));
+    }),
+        0, Qt::AlignHCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
     texts->addWidget(SheetControls::label(L10n::literal("Thank you"), AboutStyle::systemFont(16, QFont::DemiBold),
