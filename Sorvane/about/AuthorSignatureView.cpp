@@ -1,7 +1,7 @@
 #include "about/AuthorSignatureView.h"
 
 #include "about/AboutStyle.h"
-#include "about/HandwritingFont.h"
+#include "design/HandwritingFont.h"
 #include "about/SignatureStroke.h"
 #include "design/Animation.h"
 #include "design/Environment.h"

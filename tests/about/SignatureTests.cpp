@@ -1,6 +1,6 @@
 #include "about/AuthorNoteCard.h"
 #include "about/AuthorSignatureView.h"
-#include "about/HandwritingFont.h"
+#include "design/HandwritingFont.h"
 #include "about/SignatureStroke.h"
 #include "design/Animation.h"
 #include "design/Environment.h"

@@ -5,7 +5,6 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,8 +12,9 @@ namespace WorkdayFixture {
 
 QString tracePath()
 {
-    // Found beside the sources, so the tests and the benchmarks need no copy in the build tree.
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../fixtures/workday.jsonl"));
+    // Found beside the sources, so the tests and the benchmarks need no copy in the build tree. The folder
+    // comes from the build: with ccache's base folder set, __FILE__ is relative to the build folder.
+    return QDir(QStringLiteral(SORVANE_TEST_FIXTURES_DIR)).absoluteFilePath(QStringLiteral("workday.jsonl"));
 }
 
 const ActivityTrace& trace()
