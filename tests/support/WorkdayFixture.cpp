@@ -12,8 +12,8 @@ namespace WorkdayFixture {
 
 QString tracePath()
 {
-    // Found beside the sources, so the tests and the benchmarks need no copy in the build tree. The folder
-    // comes from the build: with ccache's base folder set, __FILE__ is relative to the build folder.
+    // Found beside the sources, so the tests and the benchmarks need no copy in the build tree. Not
+    // from __FILE__: a compiler cache shared between checkouts makes that path relative.
     return QDir(QStringLiteral(SORVANE_TEST_FIXTURES_DIR)).absoluteFilePath(QStringLiteral("workday.jsonl"));
 }
 

@@ -1,0 +1,46 @@
+#include "recovery/AmbientPulseLoop.h"
+
+#include "design/AmbientPulse.h"
+#include "design/Environment.h"
+#include "recovery/AmbientFrameClock.h"
+
+#include <QWidget>
+
+AmbientPulseLoop::AmbientPulseLoop(QWidget* view, double halfCycle, std::function<QRect()> dirtyRect)
+    : QObject(view)
+    , m_view(view)
+    , m_halfCycle(halfCycle)
+    , m_dirtyRect(std::move(dirtyRect))
+{
+    m_modifier = ambientPulse(view);
+    connect(m_modifier, &AmbientPulseModifier::activeChanged, this, [this](bool active, bool) { setPulsing(active); });
+    setPulsing(m_modifier->isActive());
+}
+
+double AmbientPulseLoop::now() const
+{
+    return m_view ? Environment::timeSource(m_view).steadySeconds() : 0.0;
+}
+
+double AmbientPulseLoop::value() const
+{
+    return m_loop ? m_loop->progress(now()) : 0.0;
+}
+
+void AmbientPulseLoop::setPulsing(bool pulsing)
+{
+    if (pulsing == isPulsing())
+        return;
+    QObject::disconnect(m_frames);
+    if (pulsing) {
+        m_loop = RepeatingAnimation { now(), m_halfCycle, Easing::easeInOut, true };
+        m_frames = AmbientFrameClock::shared().listen(this, [this] {
+            if (m_view)
+                m_view->update(m_dirtyRect());
+        });
+    } else {
+        m_loop.reset();
+    }
+    if (m_view)
+        m_view->update(m_dirtyRect());
+}

@@ -1,0 +1,272 @@
+#include "recovery/RecoverySessionView.h"
+
+#include "app/AppState.h"
+#include "design/Palette.h"
+#include "design/PlainInteractiveButtonStyle.h"
+#include "design/Shape.h"
+#include "design/SymbolCatalog.h"
+#include "model/L10n.h"
+#include "recovery/AmbientPulseLoop.h"
+#include "recovery/BreatheRecoveryView.h"
+#include "recovery/CountdownView.h"
+#include "recovery/EyesRecoveryView.h"
+#include "recovery/HydrationRecoveryView.h"
+#include "recovery/MovementCard.h"
+#include "recovery/RecoveryTypography.h"
+#include "recovery/StretchRoutineCard.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+InteractiveButton* makeEndButton()
+{
+    auto* button = new InteractiveButton(InteractiveHighlightShape::capsule());
+    auto* label = new QHBoxLayout(button);
+    label->setContentsMargins(12, 5, 12, 5);
+    label->addWidget(recoveryLabel(L10n::literal("End"), recoveryFont(12, QFont::Medium), Palette::textSecondary()));
+    button->setBackgroundPainter([](QPainter& painter, const QRectF& rect) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Palette::glassFill());
+        painter.drawPath(continuousCapsule(rect));
+        // An inner stroke: the line lies entirely inside the capsule.
+        const double width = 0.5;
+        painter.setPen(QPen(Palette::hairline(), width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(Shape::capsule().path(rect, width / 2));
+    });
+    button->setAccessibleName(L10n::literal("End recovery session"));
+    return button;
+}
+
+}
+
+RecoverySessionView::RecoverySessionView(AppState& appState, RecoverySessionLayout layout, QWidget* parent)
+    : QWidget(parent)
+    , m_appState(appState)
+    , m_layout(layout)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(m_layout.size().toSize());
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    m_content = new QWidget(this);
+    stack->addWidget(m_content);
+
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(24, 24, 24, 0);
+    auto* identity = new QHBoxLayout;
+    identity->setSpacing(8);
+    m_symbol = new SymbolView(QStringLiteral("figure.walk"), 14, Palette::walk(), SymbolWeight::medium);
+    m_title = recoveryLabel({}, recoveryFont(15, QFont::DemiBold), Palette::textPrimary());
+    identity->addWidget(m_symbol, 0, Qt::AlignVCenter);
+    identity->addWidget(m_title, 0, Qt::AlignVCenter);
+    header->addLayout(identity);
+    header->addStretch(1);
+    m_endButton = makeEndButton();
+    header->addWidget(m_endButton, 0, Qt::AlignVCenter);
+    connect(m_endButton, &QAbstractButton::clicked, this, &RecoverySessionView::endRecovery);
+    m_column->addLayout(header);
+
+    m_column->addStretch(1);
+    m_countdown = new CountdownView(0, 0, {}, Palette::walk());
+    m_column->addWidget(m_countdown);
+    m_column->addStretch(1);
+
+    m_orbPulse = new AmbientPulseLoop(this, orbHalfCycle, [this] { return ambientFrameRect(); });
+
+    connect(&m_appState, &AppState::activeRecoveryChanged, this, &RecoverySessionView::refresh);
+    connect(&m_appState, &AppState::personalityChanged, this, &RecoverySessionView::refresh);
+    refresh();
+}
+
+RecoverySessionView::~RecoverySessionView() = default;
+
+void RecoverySessionView::setSessionLayout(RecoverySessionLayout layout)
+{
+    if (m_layout == layout)
+        return;
+    m_layout = layout;
+    m_backdropType.reset();
+    setFixedSize(m_layout.size().toSize());
+    update();
+}
+
+QSize RecoverySessionView::sizeHint() const
+{
+    return m_layout.size().toSize();
+}
+
+StretchRoutineCard* RecoverySessionView::stretchCard() const
+{
+    return qobject_cast<StretchRoutineCard*>(m_exerciseContent.data());
+}
+
+bool RecoverySessionView::isOrbPulsing() const
+{
+    return m_orbPulse->isPulsing();
+}
+
+double RecoverySessionView::orbScale() const
+{
+    return orbRestingScale + (orbPeakScale - orbRestingScale) * m_orbPulse->value();
+}
+
+void RecoverySessionView::refresh()
+{
+    const std::optional<ActiveRecoverySession>& session = m_appState.activeRecovery();
+    if (!session) {
+        m_shown.reset();
+        m_content->hide();
+        delete m_exercise;
+        m_exerciseType.reset();
+        update();
+        return;
+    }
+    const bool appeared = !m_shown;
+    const bool typeChanged = appeared || m_shown->type != session->type;
+    m_shown = session;
+    const RecoveryType type = session->type;
+    const QColor accent = Palette::color(type);
+    if (typeChanged) {
+        m_symbol->setName(symbolName(type));
+        m_symbol->setColor(accent);
+        m_title->setText(displayName(type));
+        update();
+    }
+    m_countdown->setValues(session->remaining, session->total,
+        m_messagingEngine.tagline(type, m_appState.personality()), accent, !appeared);
+    rebuildExercise(*session);
+    m_content->show();
+}
+
+void RecoverySessionView::rebuildExercise(const ActiveRecoverySession& session)
+{
+    // A stretch break without a routine shows the first one.
+    const StretchRoutine routine = session.stretchRoutine.value_or(StretchRoutine::shouldersNeck);
+    if (m_exercise && m_exerciseType == session.type) {
+        if (auto* card = stretchCard())
+            card->setRoutine(routine);
+        return;
+    }
+    delete m_exercise;
+    QWidget* content = nullptr;
+    Qt::Alignment alignment = Qt::AlignHCenter;
+    switch (session.type) {
+    case RecoveryType::walk:
+    case RecoveryType::run:
+        content = new MovementCard(session.type);
+        break;
+    case RecoveryType::stretch: {
+        auto* card = new StretchRoutineCard(routine);
+        connect(card, &StretchRoutineCard::showAnotherRequested, this, &RecoverySessionView::showAnotherRoutine);
+        content = card;
+        alignment = {};
+        break;
+    }
+    case RecoveryType::hydration:
+        content = new HydrationRecoveryView;
+        break;
+    case RecoveryType::eyes:
+        content = new EyesRecoveryView;
+        alignment = {};
+        break;
+    case RecoveryType::breathe:
+        content = new BreatheRecoveryView;
+        break;
+    }
+    auto* padded = new QWidget;
+    auto* row = new QHBoxLayout(padded);
+    row->setContentsMargins(24, 0, 24, 28);
+    row->addWidget(content, alignment == Qt::AlignHCenter ? 0 : 1, alignment);
+    m_column->addWidget(padded);
+    m_exercise = padded;
+    m_exerciseContent = content;
+    m_exerciseType = session.type;
+}
+
+void RecoverySessionView::endRecovery()
+{
+    m_appState.endRecovery(false);
+}
+
+void RecoverySessionView::showAnotherRoutine()
+{
+    m_appState.recoveryService().advanceStretchRoutine();
+    m_appState.syncRecoveryState();
+}
+
+QRect RecoverySessionView::ambientFrameRect() const
+{
+    const double side = orbSide * orbPeakScale;
+    const QPointF centre(width() / 2.0, height() / 2.0 - orbLift);
+    return QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side).toAlignedRect().intersected(rect());
+}
+
+const QPixmap& RecoverySessionView::backdrop(RecoveryType type, double devicePixelRatio)
+{
+    if (m_backdropType == type && m_backdrop.devicePixelRatio() == devicePixelRatio && !m_backdrop.isNull()
+        && m_backdrop.size() == size() * devicePixelRatio)
+        return m_backdrop;
+    m_backdrop = QPixmap(size() * devicePixelRatio);
+    m_backdrop.setDevicePixelRatio(devicePixelRatio);
+    m_backdrop.fill(Qt::transparent);
+    QPainter painter(&m_backdrop);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Corner to corner in the unit square, stretched to the view, as the gradient's stops are placed.
+    QLinearGradient gradient(0, 0, 1, 1);
+    gradient.setColorAt(0, backdropTopColor(type));
+    gradient.setColorAt(1, backdropBottomColor(type));
+    QBrush brush(gradient);
+    brush.setTransform(QTransform::fromScale(width(), height()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    painter.drawPath(continuousRoundedRect(QRectF(rect()), m_layout.cornerRadius()));
+    m_backdropType = type;
+    return m_backdrop;
+}
+
+void RecoverySessionView::paintEvent(QPaintEvent* event)
+{
+    if (!m_shown)
+        return;
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    // The device really painted on: a render into a 2x image paints at 2x whatever the screen is.
+    const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    painter.drawPixmap(0, 0, backdrop(m_shown->type, device ? device->devicePixelRatioF() : devicePixelRatioF()));
+
+    const double scale = orbScale();
+    const QPointF centre(width() / 2.0, height() / 2.0 - orbLift);
+    const double radius = orbSide / 2 * scale;
+    const QRectF orb(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    const QColor accent = Palette::color(m_shown->type);
+    QRadialGradient glow(centre, radius);
+    glow.setColorAt(0, withOpacity(accent, 0.18));
+    glow.setColorAt(20.0 / 160.0, withOpacity(accent, 0.18));
+    glow.setColorAt(1, withOpacity(accent, 0));
+    const QRectF bounds(rect());
+    const QRectF visible = orb.intersected(bounds);
+    const double r = m_layout.cornerRadius() * 1.6;
+    const bool reachesCorner = visible.left() < r || visible.right() > bounds.width() - r;
+    const bool reachesEdge = visible.top() < r || visible.bottom() > bounds.height() - r;
+    if (reachesCorner && reachesEdge)
+        painter.setClipPath(continuousRoundedRect(bounds, m_layout.cornerRadius()), Qt::IntersectClip);
+    painter.setCompositionMode(QPainter::CompositionMode_Plus);
+    painter.fillRect(visible, glow);
+}

@@ -1,0 +1,71 @@
+#include "app/AppState.h"
+#include "design/Environment.h"
+#include "recovery/AmbientFrameClock.h"
+#include "recovery/RecoverySessionView.h"
+#include "support/AppStateRig.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A break screen in the popover with ambient motion on, as the user watches it.
+struct BreakScreen {
+    explicit BreakScreen(RecoveryType type)
+    {
+        rig.start().startRecovery(type);
+        Environment::setAmbientAnimationsEnabled(&host, true);
+        Environment::setReduceMotionOverride(&host, false);
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new RecoverySessionView(*rig.state, RecoverySessionLayout::popover());
+        layout->addWidget(view);
+        host.show();
+        QApplication::processEvents();
+        target = QImage(view->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        target.setDevicePixelRatio(2);
+    }
+
+    AppStateRig rig;
+    QWidget host;
+    RecoverySessionView* view { nullptr };
+    QImage target;
+};
+
+}
+
+// One ambient frame at 2x: what the orb's and the countdown glow's pulse repaint together, on the
+// shared frame clock (AmbientFrameClock::framesPerSecond frames a second while the screen shows).
+static void BM_BreakScreenAmbientFrame(benchmark::State& state)
+{
+    BreakScreen screen(static_cast<RecoveryType>(state.range(0)));
+    const QRegion dirty(screen.view->ambientFrameRect());
+    for (auto _ : state)
+        screen.view->render(&screen.target, QPoint(), dirty, QWidget::DrawChildren);
+    state.counters["fps"] = AmbientFrameClock::framesPerSecond;
+}
+BENCHMARK(BM_BreakScreenAmbientFrame)->Arg(int(RecoveryType::walk))->Arg(int(RecoveryType::breathe));
+
+// The whole screen at 2x, as it is painted when it appears or the countdown ticks.
+static void BM_BreakScreenFullPaint(benchmark::State& state)
+{
+    BreakScreen screen(RecoveryType::stretch);
+    for (auto _ : state)
+        screen.view->render(&screen.target, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+BENCHMARK(BM_BreakScreenFullPaint);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
