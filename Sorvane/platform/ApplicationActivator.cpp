@@ -1,5 +1,7 @@
 #include "platform/ApplicationActivator.h"
 
+#include "platform/ToolkitX11.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
@@ -16,29 +18,12 @@ struct TaskbarAtoms {
     xcb_atom_t skipPager { XCB_ATOM_NONE };
 };
 
-xcb_connection_t* x11Connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    free(reply);
-    return atom;
-}
-
 const TaskbarAtoms& taskbarAtoms(xcb_connection_t* connection)
 {
     static const TaskbarAtoms atoms {
-        internAtom(connection, "_NET_WM_STATE"),
-        internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-        internAtom(connection, "_NET_WM_STATE_SKIP_PAGER"),
+        internX11Atom(connection, "_NET_WM_STATE"),
+        internX11Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+        internX11Atom(connection, "_NET_WM_STATE_SKIP_PAGER"),
     };
     return atoms;
 }
@@ -167,7 +152,7 @@ void ApplicationActivator::applyPolicy(QWindow* window) const
 {
     if (!followsPolicy(window) || !window->handle())
         return;
-    xcb_connection_t* connection = x11Connection();
+    xcb_connection_t* connection = toolkitX11Connection();
     if (!connection)
         return;
     const TaskbarAtoms& atoms = taskbarAtoms(connection);

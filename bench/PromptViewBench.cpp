@@ -1,0 +1,51 @@
+#include "recovery/RecoveryPromptCard.h"
+#include "recovery/RecoveryPromptHero.h"
+#include "recovery/RecoveryTestPrompts.h"
+#include "support/FakeMonitoredAppIconProvider.h"
+
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+// One full repaint of a prompt view at 2x, as a window shows it or a hover transition redraws it.
+// The goal is under 8 ms per frame.
+template<typename View> static void renderAt2x(benchmark::State& state, QSize size, RecoveryTriggerLevel level)
+{
+    FakeMonitoredAppIconProvider icons;
+    View view(RecoveryTestPrompts::make(level), {}, {}, {}, nullptr, &icons);
+    view.resize(size);
+    view.show();
+    QApplication::processEvents();
+    QImage target(size * 2, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        target.fill(Qt::black);
+        view.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+static void BM_PromptCardRender2x(benchmark::State& state)
+{
+    renderAt2x<RecoveryPromptCard>(state, QSize(360, 216), RecoveryTriggerLevel::recommended);
+}
+BENCHMARK(BM_PromptCardRender2x)->Unit(benchmark::kMillisecond);
+
+static void BM_PromptHeroRender2x(benchmark::State& state)
+{
+    renderAt2x<RecoveryPromptHero>(state, QSize(620, 480), RecoveryTriggerLevel::immersive);
+}
+BENCHMARK(BM_PromptHeroRender2x)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
