@@ -1,0 +1,96 @@
+#include "entry/ProductionLaunchSteps.h"
+
+#include "app/AppState.h"
+#include "design/HandwritingFont.h"
+#include "menubar/MenuBarController.h"
+#include "model/L10n.h"
+#include "services/ApplicationActivating.h"
+#include "services/CrashReporting.h"
+#include "services/DockVisibilityService.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+
+ProductionLaunchSteps::ProductionLaunchSteps(MenuBarController& menuBar, ModelContainer& modelContainer,
+    DockVisibilityService& dockVisibility, ApplicationActivating& application, CrashReportingClient& crashReporter)
+    : m_menuBar(menuBar)
+    , m_modelContainer(modelContainer)
+    , m_dockVisibility(dockVisibility)
+    , m_application(application)
+    , m_crashReporter(crashReporter)
+{
+}
+
+ProductionLaunchSteps::~ProductionLaunchSteps() = default;
+
+void ProductionLaunchSteps::registerHandwritingFont()
+{
+    HandwritingFont::registerIfNeeded();
+}
+
+void ProductionLaunchSteps::applyTaskbarPolicyAtLaunch(bool previewHost)
+{
+    if (previewHost)
+        m_application.setActivationPolicy(ActivationPolicy::regular);
+    else
+        m_dockVisibility.applyAtLaunch();
+}
+
+void ProductionLaunchSteps::showCorruptStoreAlert()
+{
+    QMessageBox alert;
+    alert.setIcon(QMessageBox::Warning);
+    alert.setText(L10n::text("alert.corrupt_store.title", "Local Data Was Reset"));
+    alert.setInformativeText(L10n::text("alert.corrupt_store.message",
+        "Sorvane couldn't open its local history — it may have been corrupted by a crash or improper shutdown. "
+        "A fresh, empty store has been created so the app can keep working; the old file was kept alongside "
+        "it, unused, in case you need it."));
+    alert.setTextFormat(Qt::PlainText);
+    alert.addButton(L10n::text("alert.ok", "OK"), QMessageBox::AcceptRole);
+    alert.exec();
+}
+
+void ProductionLaunchSteps::setUpMenuBar(AppState& appState)
+{
+    m_menuBar.setup(appState, &m_modelContainer);
+    if (!m_contextMenu) {
+        m_contextMenu = std::make_unique<QMenu>();
+        m_contextMenu->addAction(L10n::text("menu.quit_sorvane", "Quit Sorvane"), qApp, &QApplication::quit);
+        m_menuBar.setContextMenu(m_contextMenu.get());
+    }
+}
+
+void ProductionLaunchSteps::startCrashReporting()
+{
+    CrashReporting::start(m_crashReporter);
+}
+
+void ProductionLaunchSteps::registerNotificationCategories() { }
+
+void ProductionLaunchSteps::prewarmPanel()
+{
+    m_menuBar.prewarmPanel();
+}
+
+bool ProductionLaunchSteps::shouldPresentTour()
+{
+    return false;
+}
+
+void ProductionLaunchSteps::presentTour(AppState&) { }
+
+bool ProductionLaunchSteps::isTourVisible()
+{
+    return false;
+}
+
+void ProductionLaunchSteps::showPopover()
+{
+    m_menuBar.showPopover();
+}
+
+void ProductionLaunchSteps::activateApplication()
+{
+    m_application.activateIgnoringOtherApps();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "entry/PlaceholderSeams.h"
+#include "menubar/MenuBarController.h"
+#include "persistence/StoreOpening.h"
+#include "platform/ApplicationActivator.h"
+#include "platform/CrashReporter.h"
+#include "platform/DesktopAppCatalog.h"
+#include "platform/DesktopMotionSetting.h"
+#include "platform/HttpsCrashReportUploader.h"
+#include "platform/HttpsUpdateTransfer.h"
+#include "platform/IcalCalendarSource.h"
+#include "platform/QtPermissionsDesktop.h"
+#include "platform/QtSoundPlayer.h"
+#include "platform/SensingPlatform.h"
+#include "platform/SodiumSignatureVerifier.h"
+#include "platform/UnityLauncherBadge.h"
+#include "platform/UpdateDialogs.h"
+#include "platform/XdgAutostartEntry.h"
+#include "services/AlertSoundService.h"
+#include "services/DockVisibilityService.h"
+#include "services/QtProcessControl.h"
+
+#include <memory>
+
+// The concrete services of one run, in the order they are built; members are destroyed in reverse, so
+// AppState goes first and the store (with its lock) last.
+struct ProductionServices {
+    explicit ProductionServices(StoreOpening::OpenedStore opened, UserDefaults& defaults);
+
+    StoreOpening::OpenedStore store;
+    ApplicationActivator application;
+    DockVisibilityService dockVisibility;
+    std::unique_ptr<SensingPlatform> sensing;
+    std::unique_ptr<DesktopAppCatalog> appCatalog;
+    QtSoundPlayer soundPlayer;
+    AlertSoundService sounds { soundPlayer };
+    QtPermissionsDesktop permissionsDesktop;
+    QtProcessControl process;
+    IcalCalendarSource calendarSource;
+    XdgAutostartEntry autostart;
+    HttpsUpdateTransfer updateTransfer;
+    SodiumSignatureVerifier updateVerifier;
+    UpdateDialogs updateDialogs;
+    UnityLauncherBadge launcherBadge;
+    HttpsCrashReportUploader crashUploader;
+    CrashReporter crashReporter;
+    DesktopMotionSetting motionSetting;
+    PlaceholderInterruptWindowPresenter windowPresenter;
+    PlaceholderNotifications notifications;
+    MenuBarController menuBar;
+    std::unique_ptr<AppState> appState;
+};

@@ -1,0 +1,7 @@
+#include "menubar/PopoverNotifications.h"
+
+PopoverNotifications& PopoverNotifications::shared()
+{
+    static PopoverNotifications notifications;
+    return notifications;
+}

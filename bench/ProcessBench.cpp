@@ -1,0 +1,193 @@
+// The whole program as a user runs it: a Release build under a private X server with a window manager,
+// a tray host and a session bus of its own, against temporary XDG folders. One minute idle, then one
+// minute with about 40 key presses a second injected through xdotool; CPU time is read from /proc.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+constexpr double measuredSeconds = 60;
+constexpr int keyDelayMs = 25;
+
+// utime + stime of every thread of the process, in seconds.
+double cpuSeconds(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = file.readAll();
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+double residentMegabytes(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+void waitSeconds(double seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < seconds * 1000)
+        QThread::msleep(50);
+}
+
+// A private desktop session: Xvfb, openbox, trayer and a session bus, all stopped at the end.
+class PrivateSession {
+public:
+    PrivateSession()
+    {
+        int number = 150 + int(QCoreApplication::applicationPid() % 50);
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            ++number;
+        display = QStringLiteral(":%1").arg(number);
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        for (const char* name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME" })
+            environment.insert(QString::fromLatin1(name), m_home.path() + QLatin1Char('/') + QString::fromLatin1(name));
+
+        start(QStringLiteral("Xvfb"),
+            { display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1920x1080x24"),
+                QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+        for (int i = 0; i < 100 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); ++i)
+            QThread::msleep(50);
+        QThread::msleep(300);
+        start(QStringLiteral("openbox"), {});
+        start(QStringLiteral("trayer"),
+            { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+                QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"),
+                QStringLiteral("24") });
+        QProcess bus;
+        bus.start(QStringLiteral("dbus-daemon"),
+            { QStringLiteral("--session"), QStringLiteral("--fork"), QStringLiteral("--nopidfile"),
+                QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1") });
+        bus.waitForFinished(10000);
+        const QList<QByteArray> lines = bus.readAllStandardOutput().split('\n');
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(lines.value(0)));
+        m_busPid = lines.value(1).toLongLong();
+        QThread::msleep(500);
+    }
+
+    ~PrivateSession()
+    {
+        for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
+            (*it)->terminate();
+            (*it)->waitForFinished(5000);
+        }
+        if (m_busPid > 0)
+            ::kill(pid_t(m_busPid), SIGTERM);
+    }
+
+    std::unique_ptr<QProcess>& start(const QString& program, const QStringList& arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        process->start(program, arguments);
+        process->waitForStarted(10000);
+        m_processes.push_back(std::move(process));
+        return m_processes.back();
+    }
+
+    QString display;
+    QProcessEnvironment environment { QProcessEnvironment::systemEnvironment() };
+
+private:
+    QTemporaryDir m_home;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+    qint64 m_busPid { 0 };
+};
+
+void BM_WholeProcessMinute(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PrivateSession session;
+        QProcess sorvane;
+        sorvane.setProcessEnvironment(session.environment);
+        sorvane.setStandardOutputFile(QProcess::nullDevice());
+        sorvane.start(QStringLiteral(SORVANE_BINARY), {});
+        if (!sorvane.waitForStarted(10000)) {
+            state.SkipWithError("Sorvane did not start");
+            return;
+        }
+        QByteArray log;
+        for (int i = 0; i < 300 && !log.contains("Sensing:"); ++i) {
+            sorvane.waitForReadyRead(100);
+            log += sorvane.readAllStandardError();
+        }
+        if (!log.contains("input XInput2")) {
+            state.SkipWithError("no XInput2 input counting under the private display");
+            return;
+        }
+        const qint64 pid = sorvane.processId();
+        // Start-up work (store maintenance, catalog index) is not part of the steady state.
+        waitSeconds(10);
+
+        QElapsedTimer clock;
+        double cpu = cpuSeconds(pid);
+        clock.start();
+        waitSeconds(measuredSeconds);
+        const double idleMinutes = clock.elapsed() / 60000.0;
+        const double idleCpu = (cpuSeconds(pid) - cpu) / idleMinutes;
+        const double idleRss = residentMegabytes(pid);
+
+        // One xdotool run types the whole minute: a separate process per event would cost more than
+        // what is measured.
+        const int events = int(measuredSeconds * 1000 / keyDelayMs);
+        QStringList arguments { QStringLiteral("key"), QStringLiteral("--delay"), QString::number(keyDelayMs) };
+        for (int i = 0; i < events; ++i)
+            arguments << QStringLiteral("shift");
+        QProcess input;
+        input.setProcessEnvironment(session.environment);
+        cpu = cpuSeconds(pid);
+        clock.restart();
+        input.start(QStringLiteral("xdotool"), arguments);
+        input.waitForFinished(int(measuredSeconds * 3000));
+        const double inputSeconds = clock.elapsed() / 1000.0;
+        const double inputCpu = (cpuSeconds(pid) - cpu) / (inputSeconds / 60.0);
+        const double inputRss = residentMegabytes(pid);
+
+        sorvane.terminate();
+        sorvane.waitForFinished(10000);
+
+        state.counters["idle_cpu_s_per_min"] = idleCpu;
+        state.counters["input_cpu_s_per_min"] = inputCpu;
+        state.counters["input_events_per_s"] = events / inputSeconds;
+        state.counters["rss_mb_after_idle_min"] = idleRss;
+        state.counters["rss_mb_after_input_min"] = inputRss;
+        state.counters["clean_exit"] = sorvane.exitStatus() == QProcess::NormalExit && sorvane.exitCode() == 0;
+    }
+}
+BENCHMARK(BM_WholeProcessMinute)->Iterations(1)->Unit(benchmark::kSecond);
+
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

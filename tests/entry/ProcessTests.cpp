@@ -1,0 +1,192 @@
+#include "SorvaneProcess.h"
+#include "model/XdgPaths.h"
+#include "platform/XcbConnection.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <xcb/xcb.h>
+
+// The whole program under a private X server with a tray host: the icon is embedded, input injected
+// with xdotool opens a focus session, and a stop by signal records it.
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString();
+}
+
+QString storePath()
+{
+    return XdgPaths::dataHome() + QStringLiteral("/com.sorvane.app/Sorvane.store");
+}
+
+struct StoredSession {
+    QString bundleIdentifier;
+    bool hasEnd { false };
+};
+
+// The focus sessions in the store, read over a connection of the test's own.
+std::vector<StoredSession> storedSessions()
+{
+    std::vector<StoredSession> sessions;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(storePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT ZAPPBUNDLEIDENTIFIER, ZENDEDAT IS NOT NULL FROM ZSTOREDFOCUSSESSION", -1,
+                &statement, nullptr)
+            == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                sessions.push_back(
+                    { QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))),
+                        sqlite3_column_int(statement, 1) != 0 });
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return sessions;
+}
+
+std::optional<QByteArray> wmClass(XcbConnection& connection, xcb_window_t window)
+{
+    xcb_connection_t* c = connection.get();
+    auto cookie = xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, cookie, nullptr), &std::free);
+    if (!reply || xcb_get_property_value_length(reply.get()) <= 0)
+        return std::nullopt;
+    return QByteArray(
+        static_cast<const char*>(xcb_get_property_value(reply.get())), xcb_get_property_value_length(reply.get()));
+}
+
+// Whether a window of class "sorvane" sits inside a window of the tray host, which is where XEmbed
+// puts an embedded icon.
+bool isIconEmbeddedInTray(XcbConnection& connection, xcb_window_t window, bool insideTray)
+{
+    xcb_connection_t* c = connection.get();
+    const auto windowClass = wmClass(connection, window);
+    if (insideTray && windowClass && windowClass->startsWith("sorvane"))
+        return true;
+    insideTray = insideTray || (windowClass && windowClass->contains("trayer"));
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
+    if (!tree)
+        return false;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        if (isIconEmbeddedInTray(connection, children[i], insideTray))
+            return true;
+    }
+    return false;
+}
+
+class SorvaneProcessTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(SorvaneProcess::binary().isEmpty());
+        m_tray.start(QStringLiteral("trayer"),
+            { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+                QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"),
+                QStringLiteral("24") });
+        ASSERT_TRUE(m_tray.waitForStarted(5000));
+        m_connection = XcbConnection::open();
+        ASSERT_TRUE(m_connection);
+        // A single-instance hand-over would need a bus; each run here stands alone.
+        sorvane.environment().insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    }
+
+    void TearDown() override
+    {
+        m_tray.terminate();
+        m_tray.waitForFinished(5000);
+    }
+
+    bool iconEmbedded()
+    {
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection->get())).data;
+        return isIconEmbeddedInTray(*m_connection, screen->root, false);
+    }
+
+    TempXdgDirs dirs;
+    SorvaneProcess sorvane;
+    std::unique_ptr<XcbConnection> m_connection;
+
+private:
+    QProcess m_tray;
+};
+
+}
+
+TEST_F(SorvaneProcessTest, CountsInputIntoAFocusSessionAndRecordsItWhenStoppedBySignal)
+{
+    // Ten times as fast, so the three-minute warm-up of a session takes 18 s.
+    sorvane.runFaster(10);
+    sorvane.start();
+    ASSERT_TRUE(sorvane.waitForStandardError(QStringLiteral("Sensing:"), 30s)) << sorvane.standardError().toStdString();
+    EXPECT_TRUE(sorvane.standardError().contains(QStringLiteral("input XInput2")));
+    ASSERT_TRUE(runUntil([this] { return iconEmbedded(); }, 20s)) << "the tray icon is not embedded";
+
+    // A window that the desktop reports as the code editor, a work application, in front.
+    QWidget editor;
+    editor.setWindowTitle(QStringLiteral("editor"));
+    editor.resize(300, 200);
+    const auto id = xcb_window_t(editor.winId());
+    const QByteArray editorClass("code\0Code\0", 10);
+    xcb_change_property(m_connection->get(), XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+        uint32_t(editorClass.size()), editorClass.constData());
+    xcb_flush(m_connection->get());
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    xdotool({ "windowactivate", "--sync", QString::number(editor.winId()) });
+    xdotool({ "mousemove", "--window", QString::number(editor.winId()), "20", "20" });
+
+    const bool opened = runUntil(
+        [&] {
+            xdotool({ "key", "a" });
+            return !storedSessions().empty();
+        },
+        90s);
+    ASSERT_TRUE(opened) << sorvane.standardError().toStdString();
+    ASSERT_EQ(storedSessions().size(), 1u);
+    EXPECT_EQ(storedSessions().front().bundleIdentifier, QStringLiteral("com.microsoft.VSCode"));
+    EXPECT_FALSE(storedSessions().front().hasEnd);
+
+    sorvane.signal(SIGTERM);
+    ASSERT_TRUE(sorvane.waitForExit(2s)) << "still running 2 s after SIGTERM";
+    EXPECT_EQ(sorvane.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sorvane.exitCode(), 0);
+    ASSERT_EQ(storedSessions().size(), 1u);
+    EXPECT_TRUE(storedSessions().front().hasEnd) << "the session was not ended and saved";
+}
+
+TEST_F(SorvaneProcessTest, OpensTheSameStoreAfterBeingKilled)
+{
+    sorvane.start();
+    ASSERT_TRUE(sorvane.waitForStandardError(QStringLiteral("Sensing:"), 30s)) << sorvane.standardError().toStdString();
+    sorvane.signal(SIGKILL);
+    ASSERT_TRUE(sorvane.waitForExit(5s));
+
+    sorvane.start();
+    ASSERT_TRUE(sorvane.waitForStandardError(QStringLiteral("Sensing:"), 30s)) << sorvane.standardError().toStdString();
+    const QStringList quarantined = QDir(XdgPaths::dataHome() + QStringLiteral("/com.sorvane.app"))
+                                        .entryList({ QStringLiteral("Sorvane.store.corrupt-*") }, QDir::Files);
+    EXPECT_TRUE(quarantined.isEmpty()) << quarantined.join(' ').toStdString();
+    sorvane.signal(SIGINT);
+    ASSERT_TRUE(sorvane.waitForExit(5s));
+    EXPECT_EQ(sorvane.exitCode(), 0);
+}

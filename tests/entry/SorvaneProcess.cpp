@@ -1,0 +1,92 @@
+#include "SorvaneProcess.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QThread>
+#include <csignal>
+
+SorvaneProcess::SorvaneProcess()
+    : m_environment(QProcessEnvironment::systemEnvironment())
+{
+    // Leak checking would fail every run at exit; the sanitizers themselves stay on.
+    m_environment.insert(
+        QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:abort_on_error=1:verify_asan_link_order=0"));
+}
+
+SorvaneProcess::~SorvaneProcess()
+{
+    if (isRunning()) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QString SorvaneProcess::binary()
+{
+    return qEnvironmentVariable("SORVANE_BINARY");
+}
+
+void SorvaneProcess::runFaster(int factor)
+{
+    // The library itself rather than the faketime wrapper, which would stand between the test and the
+    // program's process id.
+    m_environment.insert(
+        QStringLiteral("LD_PRELOAD"), QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"));
+    m_environment.insert(QStringLiteral("FAKETIME"), QStringLiteral("+0 x%1").arg(factor));
+    // Under faked time fontconfig rebuilds its caches from the whole font tree whenever it starts,
+    // which Qt does at exit when nothing drew text: one small font folder keeps that short.
+    QFile config(m_fontconfig.filePath(QStringLiteral("fonts.conf")));
+    if (config.open(QIODevice::WriteOnly)) {
+        config.write("<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>"
+            + m_fontconfig.path().toUtf8() + "</cachedir></fontconfig>\n");
+        m_environment.insert(QStringLiteral("FONTCONFIG_FILE"), config.fileName());
+    }
+}
+
+void SorvaneProcess::start(const QStringList& arguments)
+{
+    m_standardError.clear();
+    m_process.setProcessEnvironment(m_environment);
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.start(binary(), arguments);
+    m_process.waitForStarted(10000);
+}
+
+bool SorvaneProcess::waitForExit(std::chrono::milliseconds timeout)
+{
+    return runUntil([this] { return !isRunning(); }, timeout);
+}
+
+bool SorvaneProcess::waitForStandardError(const QString& text, std::chrono::milliseconds timeout)
+{
+    return runUntil([this, &text] { return standardError().contains(text) || !isRunning(); }, timeout)
+        && standardError().contains(text);
+}
+
+QString SorvaneProcess::standardError()
+{
+    m_standardError += m_process.readAllStandardError();
+    return QString::fromLocal8Bit(m_standardError);
+}
+
+void SorvaneProcess::signal(int signalNumber)
+{
+    if (isRunning())
+        ::kill(pid_t(m_process.processId()), signalNumber);
+}
+
+bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() >= timeout.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
