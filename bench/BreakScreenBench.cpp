@@ -1,6 +1,8 @@
 #include "app/AppState.h"
 #include "design/Environment.h"
+#include "design/ProgressRing.h"
 #include "recovery/AmbientFrameClock.h"
+#include "recovery/CountdownView.h"
 #include "recovery/RecoverySessionView.h"
 #include "support/AppStateRig.h"
 
@@ -42,11 +44,25 @@ static void BM_BreakScreenAmbientFrame(benchmark::State& state)
 {
     BreakScreen screen(static_cast<RecoveryType>(state.range(0)));
     const QRegion dirty(screen.view->ambientFrameRect());
-    for (auto _ : state)
+    for (auto _ : state) {
+        // The pulses sample the time on the frame tick; the paint follows.
+        emit AmbientFrameClock::shared().frame();
         screen.view->render(&screen.target, QPoint(), dirty, QWidget::DrawChildren);
+    }
     state.counters["fps"] = AmbientFrameClock::framesPerSecond;
 }
 BENCHMARK(BM_BreakScreenAmbientFrame)->Arg(int(RecoveryType::walk))->Arg(int(RecoveryType::breathe));
+
+// One frame of the ring's glide after a tick (it eases to the new progress over 0.9 s).
+static void BM_BreakScreenRingGlideFrame(benchmark::State& state)
+{
+    BreakScreen screen(RecoveryType::walk);
+    QWidget* ring = screen.view->countdown()->ring();
+    const QRegion dirty(QRect(ring->mapTo(screen.view, QPoint(0, 0)), ring->size()));
+    for (auto _ : state)
+        screen.view->render(&screen.target, QPoint(), dirty, QWidget::DrawChildren);
+}
+BENCHMARK(BM_BreakScreenRingGlideFrame);
 
 // The whole screen at 2x, as it is painted when it appears or the countdown ticks.
 static void BM_BreakScreenFullPaint(benchmark::State& state)

@@ -9,8 +9,9 @@
 class AmbientFrameClock final : public QObject {
     Q_OBJECT
 public:
-    // Slow swells of 3.2 s and 4 s move a fraction of a pixel between frames at this rate.
-    static constexpr int framesPerSecond = 15;
+    // Enough for swells of 3.2 s and 4 s over soft gradients: between two frames a pixel changes by
+    // about one 8-bit level at most, so the swell looks continuous at a fraction of the cost.
+    static constexpr int framesPerSecond = 8;
 
     static AmbientFrameClock& shared();
 

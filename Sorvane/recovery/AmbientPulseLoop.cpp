@@ -22,9 +22,11 @@ double AmbientPulseLoop::now() const
     return m_view ? Environment::timeSource(m_view).steadySeconds() : 0.0;
 }
 
-double AmbientPulseLoop::value() const
+void AmbientPulseLoop::frame()
 {
-    return m_loop ? m_loop->progress(now()) : 0.0;
+    m_value = m_loop ? m_loop->progress(now()) : 0.0;
+    if (m_view)
+        m_view->update(m_dirtyRect());
 }
 
 void AmbientPulseLoop::setPulsing(bool pulsing)
@@ -34,13 +36,9 @@ void AmbientPulseLoop::setPulsing(bool pulsing)
     QObject::disconnect(m_frames);
     if (pulsing) {
         m_loop = RepeatingAnimation { now(), m_halfCycle, Easing::easeInOut, true };
-        m_frames = AmbientFrameClock::shared().listen(this, [this] {
-            if (m_view)
-                m_view->update(m_dirtyRect());
-        });
+        m_frames = AmbientFrameClock::shared().listen(this, &AmbientPulseLoop::frame);
     } else {
         m_loop.reset();
     }
-    if (m_view)
-        m_view->update(m_dirtyRect());
+    frame();
 }

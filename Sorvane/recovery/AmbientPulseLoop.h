@@ -21,11 +21,13 @@ public:
     AmbientPulseLoop(QWidget* view, double halfCycle, std::function<QRect()> dirtyRect);
 
     bool isPulsing() const { return m_loop.has_value(); }
-    // The swing at the view's animation time.
-    double value() const;
+    // The swing at the view's animation time as of the last frame: everything painted between two
+    // frames sees the same value, so what is drawn from it can be kept until the next frame.
+    double value() const { return m_value; }
 
 private:
     void setPulsing(bool pulsing);
+    void frame();
     double now() const;
 
     QPointer<QWidget> m_view;
@@ -33,5 +35,6 @@ private:
     std::function<QRect()> m_dirtyRect;
     AmbientPulseModifier* m_modifier { nullptr };
     std::optional<RepeatingAnimation> m_loop;
+    double m_value { 0 };
     QMetaObject::Connection m_frames;
 };

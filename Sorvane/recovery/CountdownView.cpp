@@ -9,6 +9,7 @@
 #include "recovery/RecoveryTypography.h"
 
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QVBoxLayout>
@@ -27,9 +28,26 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+        const double ratio = device ? device->devicePixelRatioF() : devicePixelRatioF();
+        painter.drawImage(QPointF(0, 0), picture(ratio));
+    }
+
+private:
+    // The glow and the track change only with the glow's opacity, so the ring's glides and the
+    // ticks copy them.
+    const QImage& picture(double ratio)
+    {
+        const QColor glow = withOpacity(m_countdown->tint(), m_countdown->glowOpacity());
+        if (m_picture.devicePixelRatio() == ratio && m_pictureGlow == glow && !m_picture.isNull())
+            return m_picture;
+        m_picture = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        m_pictureGlow = glow;
+        QPainter painter(&m_picture);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPointF centre = QRectF(rect()).center();
-        const QColor glow = withOpacity(m_countdown->tint(), m_countdown->glowOpacity());
         QRadialGradient gradient(centre, ringGroupSide / 2.0);
         gradient.setColorAt(0, glow);
         gradient.setColorAt(0.5, glow); // start radius 50 of 100
@@ -42,9 +60,11 @@ protected:
         painter.setPen(track);
         const double radius = (ringSide - lineWidth) / 2;
         painter.drawEllipse(centre, radius, radius);
+        return m_picture;
     }
 
-private:
+    QImage m_picture;
+    QColor m_pictureGlow;
     CountdownView* m_countdown;
 };
 

@@ -19,8 +19,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QPaintEvent>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QVBoxLayout>
@@ -102,7 +102,7 @@ void RecoverySessionView::setSessionLayout(RecoverySessionLayout layout)
     if (m_layout == layout)
         return;
     m_layout = layout;
-    m_backdropType.reset();
+    m_sceneType.reset();
     setFixedSize(m_layout.size().toSize());
     update();
 }
@@ -218,44 +218,45 @@ QRect RecoverySessionView::ambientFrameRect() const
     return QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side).toAlignedRect().intersected(rect());
 }
 
-const QPixmap& RecoverySessionView::backdrop(RecoveryType type, double devicePixelRatio)
+const QImage& RecoverySessionView::scene(RecoveryType type, double devicePixelRatio, double scale)
 {
-    if (m_backdropType == type && m_backdrop.devicePixelRatio() == devicePixelRatio && !m_backdrop.isNull()
-        && m_backdrop.size() == size() * devicePixelRatio)
-        return m_backdrop;
-    m_backdrop = QPixmap(size() * devicePixelRatio);
-    m_backdrop.setDevicePixelRatio(devicePixelRatio);
-    m_backdrop.fill(Qt::transparent);
-    QPainter painter(&m_backdrop);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // Corner to corner in the unit square, stretched to the view, as the gradient's stops are placed.
-    QLinearGradient gradient(0, 0, 1, 1);
-    gradient.setColorAt(0, backdropTopColor(type));
-    gradient.setColorAt(1, backdropBottomColor(type));
-    QBrush brush(gradient);
-    brush.setTransform(QTransform::fromScale(width(), height()));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(brush);
-    painter.drawPath(continuousRoundedRect(QRectF(rect()), m_layout.cornerRadius()));
-    m_backdropType = type;
-    return m_backdrop;
-}
+    const QSize pixels = (QSizeF(size()) * devicePixelRatio).toSize();
+    const bool backdropValid
+        = m_sceneType == type && m_backdrop.size() == pixels && m_backdrop.devicePixelRatio() == devicePixelRatio;
+    if (backdropValid && m_sceneScale == scale)
+        return m_scene;
 
-void RecoverySessionView::paintEvent(QPaintEvent* event)
-{
-    if (!m_shown)
-        return;
-    QPainter painter(this);
-    painter.setClipRegion(event->region());
-    // The device really painted on: a render into a 2x image paints at 2x whatever the screen is.
-    const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-    painter.drawPixmap(0, 0, backdrop(m_shown->type, device ? device->devicePixelRatioF() : devicePixelRatioF()));
+    if (!backdropValid) {
+        m_backdrop = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_backdrop.setDevicePixelRatio(devicePixelRatio);
+        m_backdrop.fill(Qt::transparent);
+        QPainter painter(&m_backdrop);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Corner to corner in the unit square, stretched to the view, as the gradient's stops are placed.
+        QLinearGradient gradient(0, 0, 1, 1);
+        gradient.setColorAt(0, backdropTopColor(type));
+        gradient.setColorAt(1, backdropBottomColor(type));
+        QBrush brush(gradient);
+        brush.setTransform(QTransform::fromScale(width(), height()));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(brush);
+        painter.drawPath(continuousRoundedRect(QRectF(rect()), m_layout.cornerRadius()));
+        m_scene = m_backdrop.copy();
+        m_sceneType = type;
+    } else {
+        // Only the orb's square changes between frames.
+        QPainter restore(&m_scene);
+        restore.setCompositionMode(QPainter::CompositionMode_Source);
+        const QRectF frame(ambientFrameRect());
+        restore.drawImage(
+            frame, m_backdrop, QRectF(frame.topLeft() * devicePixelRatio, frame.size() * devicePixelRatio));
+    }
 
-    const double scale = orbScale();
+    QPainter painter(&m_scene);
     const QPointF centre(width() / 2.0, height() / 2.0 - orbLift);
     const double radius = orbSide / 2 * scale;
     const QRectF orb(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-    const QColor accent = Palette::color(m_shown->type);
+    const QColor accent = Palette::color(type);
     QRadialGradient glow(centre, radius);
     glow.setColorAt(0, withOpacity(accent, 0.18));
     glow.setColorAt(20.0 / 160.0, withOpacity(accent, 0.18));
@@ -266,7 +267,24 @@ void RecoverySessionView::paintEvent(QPaintEvent* event)
     const bool reachesCorner = visible.left() < r || visible.right() > bounds.width() - r;
     const bool reachesEdge = visible.top() < r || visible.bottom() > bounds.height() - r;
     if (reachesCorner && reachesEdge)
-        painter.setClipPath(continuousRoundedRect(bounds, m_layout.cornerRadius()), Qt::IntersectClip);
+        painter.setClipPath(continuousRoundedRect(bounds, m_layout.cornerRadius()));
     painter.setCompositionMode(QPainter::CompositionMode_Plus);
     painter.fillRect(visible, glow);
+    m_sceneScale = scale;
+    return m_scene;
+}
+
+void RecoverySessionView::paintEvent(QPaintEvent* event)
+{
+    if (!m_shown)
+        return;
+    QPainter painter(this);
+    // The device really painted on: a render into a 2x image paints at 2x whatever the screen is.
+    const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const double ratio = device ? device->devicePixelRatioF() : devicePixelRatioF();
+    // The backdrop and the orb come from one picture, redrawn only when the orb moves, so the
+    // countdown's glides and the ticks repaint by copying.
+    const QImage& picture = scene(m_shown->type, ratio, orbScale());
+    for (const QRect& rect : event->region())
+        painter.drawImage(rect, picture, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }

@@ -4,7 +4,7 @@
 #include "engines/MessagingEngine.h"
 #include "recovery/RecoverySessionLayout.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -66,7 +66,8 @@ private:
     void rebuildExercise(const ActiveRecoverySession& session);
     void endRecovery();
     void showAnotherRoutine();
-    const QPixmap& backdrop(RecoveryType type, double devicePixelRatio);
+    // The backdrop with the orb at the scale, at the device pixel ratio.
+    const QImage& scene(RecoveryType type, double devicePixelRatio, double scale);
 
     AppState& m_appState;
     RecoverySessionLayout m_layout;
@@ -84,6 +85,8 @@ private:
     std::optional<RecoveryType> m_exerciseType;
     AmbientPulseLoop* m_orbPulse { nullptr };
 
-    QPixmap m_backdrop;
-    std::optional<RecoveryType> m_backdropType;
+    QImage m_backdrop;
+    QImage m_scene;
+    std::optional<RecoveryType> m_sceneType;
+    double m_sceneScale { 0 };
 };

@@ -280,9 +280,12 @@ TEST_F(BreakScreenTest, TheOrbPulsesOnlyWithAmbientMotionOnAndReduceMotionOff)
     EXPECT_TRUE(view->countdown()->isGlowPulsing());
     EXPECT_TRUE(AmbientFrameClock::shared().isRunning());
     time.advance(RecoverySessionView::orbHalfCycle);
+    EXPECT_DOUBLE_EQ(view->orbScale(), 0.92) << "moves on the next frame";
+    emit AmbientFrameClock::shared().frame();
     EXPECT_NEAR(view->orbScale(), 1.12, 1e-9);
     EXPECT_NEAR(view->countdown()->glowOpacity(), 0.08 + 0.10 * 0.8 /* 3.2 s of a 4 s ease */, 0.05);
     time.advance(CountdownView::glowHalfCycle - RecoverySessionView::orbHalfCycle);
+    emit AmbientFrameClock::shared().frame();
     EXPECT_NEAR(view->countdown()->glowOpacity(), 0.18, 1e-9);
 
     Environment::setReduceMotionOverride(&window, true);

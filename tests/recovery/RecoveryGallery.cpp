@@ -4,13 +4,16 @@
 #include "ManualAnimationTime.h"
 #include "app/AppState.h"
 #include "design/Environment.h"
+#include "design/PlainInteractiveButtonStyle.h"
 #include "model/RawValueEnum.h"
+#include "recovery/AmbientFrameClock.h"
 #include "recovery/RecoverySessionView.h"
 #include "recovery/ReflectionPromptView.h"
 #include "support/AppStateRig.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -34,6 +37,14 @@ bool save(QWidget* widget, const QDir& folder, const QString& name, QColor backg
         }
     }
     return ok;
+}
+
+// The pointer comes to rest in the middle of the widget.
+void hover(QWidget* widget)
+{
+    const QPointF local = QRectF(widget->rect()).center();
+    QEnterEvent enter(local, widget->mapTo(widget->window(), local), widget->mapToGlobal(local));
+    QApplication::sendEvent(widget, &enter);
 }
 
 // A host that lays its child out with room around it, as a window shows a card.
@@ -82,13 +93,15 @@ int main(int argc, char** argv)
             for (int i = 0; i < total / 3; ++i)
                 rig.tick(1);
             Host host(time, 0);
-            // Ambient motion on, drawn at the orb's and the glow's peak.
+            // Ambient motion on.
             Environment::setAmbientAnimationsEnabled(&host, true);
             Environment::setReduceMotionOverride(&host, false);
             auto* view = new RecoverySessionView(state, layout);
             host.add(view);
             host.show();
-            time.advance(4.0);
+            // The orb at its largest, the glow most of the way up.
+            time.advance(3.2);
+            emit AmbientFrameClock::shared().frame();
             ok &= save(
                 &host, folder, QStringLiteral("break-%1-%2").arg(QLatin1String(layoutName), rawValue(entry.value)));
         }
@@ -105,9 +118,14 @@ int main(int argc, char** argv)
         QPalette palette = host.palette();
         palette.setColor(QPalette::Window, QColor::fromRgbF(0.07F, 0.09F, 0.21F));
         host.setPalette(palette);
-        host.add(new ReflectionPromptView(state, ReflectionPromptView::popoverCardWidth));
+        auto* card = new ReflectionPromptView(state, ReflectionPromptView::popoverCardWidth);
+        host.add(card);
         host.adjustSize();
         ok &= save(&host, folder, QStringLiteral("reflection-card"));
+        // "Better" under the pointer, its symbol at the top of its breath.
+        hover(card->tile(ReflectionOutcome::better));
+        time.advance(0.6);
+        ok &= save(&host, folder, QStringLiteral("reflection-card-hover"));
     }
     return ok ? 0 : 1;
 }
