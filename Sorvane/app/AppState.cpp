@@ -1,11 +1,11 @@
 #include "app/AppState.h"
 
 #include "app/ActivitySampling.h"
+#include "app/HistoryRecording.h"
 #include "app/InterruptService.h"
 #include "app/InterruptWindowPresenting.h"
 #include "app/MenuBarControlling.h"
 #include "app/NotificationDelivering.h"
-#include "app/TickTimer.h"
 #include "model/Clock.h"
 #include "model/Logging.h"
 #include "model/UserDefaults.h"
@@ -20,6 +20,7 @@
 #include "services/LaunchAtLoginControlling.h"
 #include "services/MonitoringPausePersistence.h"
 #include "services/PermissionsManaging.h"
+#include "services/TickTimer.h"
 #include "services/UpdateChecking.h"
 #include "services/WeatherContextProviding.h"
 
@@ -102,9 +103,9 @@ AppState::AppState(AppStateServices services, QObject* parent)
     // The services live inside this object, so their callbacks cannot outlive it.
     m_focusSessionService.setOnSessionActivated(
         [this](const ActivitySnapshot& snapshot) { handleSessionActivated(snapshot); });
-    m_focusSessionService.setOnSessionEnded(
-        [this](const std::shared_ptr<StoredFocusSession>& session, double duration, bool completed,
-            SessionEndReason reason) { handleSessionEnded(session, duration, completed, reason); });
+    m_focusSessionService.setOnSessionEnded([this](double duration, bool completed, SessionEndReason reason) {
+        handleSessionEnded(std::exchange(m_currentStoredSession, nullptr), duration, completed, reason);
+    });
     m_recoveryService.onRecoveryCompleted = [this](RecoveryType type, double planned, double completed, bool credited) {
         handleRecoveryCompleted(type, planned, completed, credited);
     };
@@ -371,7 +372,7 @@ void AppState::tick()
         assign(m_currentSessionDuration, duration, &AppState::currentSessionDurationChanged);
     }
 
-    m_focusSessionService.updateStoredSession(m_cognitiveLoad.score);
+    HistoryRecording::updateFocusSession(m_currentStoredSession, duration, m_cognitiveLoad.score);
     m_sessionAppUsageTracker.tick(snapshot, m_sessionState, now());
     evaluate();
 

@@ -7,7 +7,6 @@
 #include "app/MenuBarTooltipState.h"
 #include "app/MonitoredAppsPartition.h"
 #include "app/RecoveryService.h"
-#include "app/SessionEndReason.h"
 #include "engines/CalibrationService.h"
 #include "engines/CognitiveLoadEngine.h"
 #include "engines/DashboardMoment.h"
@@ -32,6 +31,7 @@
 #include "sensing/FocusSessionService.h"
 #include "sensing/PassiveFocusTracker.h"
 #include "sensing/SessionAppUsageTracker.h"
+#include "sensing/SessionEndReason.h"
 #include "services/MetricsService.h"
 
 #include <QList>
@@ -413,6 +413,8 @@ private:
     PersistenceService m_persistenceService;
     std::unique_ptr<ActivitySampling> m_activityMonitor;
     FocusSessionService m_focusSessionService;
+    // The row of the focus session under way, if one was stored.
+    std::shared_ptr<StoredFocusSession> m_currentStoredSession;
     RecoveryService m_recoveryService;
     StatisticsService m_statisticsService;
     CognitiveLoadEngine m_cognitiveLoadEngine;

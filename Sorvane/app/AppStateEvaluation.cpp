@@ -1,7 +1,7 @@
 #include "app/AppState.h"
 
 #include "app/ActivitySampling.h"
-#include "app/DurationText.h"
+#include "model/DurationText.h"
 #include "app/PromptDecision.h"
 #include "engines/RecoveryTriggerEngine.h"
 #include "engines/TimeOfDayBucket.h"

@@ -3,7 +3,7 @@
 #include "app/HistoryRecording.h"
 #include "app/InterruptPresentation.h"
 #include "app/InterruptService.h"
-#include "app/InterruptSoundPlaying.h"
+#include "services/InterruptSoundPlaying.h"
 #include "app/InterruptWindowPresenting.h"
 #include "app/MenuBarControlling.h"
 #include "app/NotificationDelivering.h"

@@ -23,8 +23,8 @@ void AppState::handleSessionActivated(const ActivitySnapshot& snapshot)
         = m_workClassifier
               .classify(bundleID, m_sessionState, disabledMonitoredBundleIDs(), enabledMonitoredBundleIDs(), now())
               .value_or(AppCategory::deepWork);
-    m_focusSessionService.setCurrentStoredSession(HistoryRecording::beginFocusSession(
-        m_modelContext, m_persistenceService, snapshot, category, m_monitoredApps, now()));
+    m_currentStoredSession = HistoryRecording::beginFocusSession(
+        m_modelContext, m_persistenceService, snapshot, category, m_monitoredApps, now());
     if (m_modelContext)
         recordDailySummary();
 }

@@ -41,6 +41,14 @@ std::shared_ptr<StoredFocusSession> beginFocusSession(ModelContext* context, Per
     return row;
 }
 
+void updateFocusSession(const std::shared_ptr<StoredFocusSession>& row, double duration, int peakCognitiveLoad)
+{
+    if (!row)
+        return;
+    row->peakCognitiveLoad = std::max(row->peakCognitiveLoad, qint64(peakCognitiveLoad));
+    row->durationSeconds = duration;
+}
+
 void endFocusSession(ModelContext* context, PersistenceService& persistence,
     const std::shared_ptr<StoredFocusSession>& row, double duration, Date now)
 {

@@ -29,6 +29,8 @@ QString sessionAppName(
 // The row of a focus session that just became active, inserted and saved when a context is given.
 std::shared_ptr<StoredFocusSession> beginFocusSession(ModelContext* context, PersistenceService& persistence,
     const ActivitySnapshot& snapshot, AppCategory category, const QList<MonitoredApp>& monitoredApps, Date now);
+// Copies the running duration and the higher peak load into a session's row; saving is left to the caller.
+void updateFocusSession(const std::shared_ptr<StoredFocusSession>& row, double duration, int peakCognitiveLoad);
 // Closes a session's row; saved when it belongs to a context.
 void endFocusSession(ModelContext* context, PersistenceService& persistence,
     const std::shared_ptr<StoredFocusSession>& row, double duration, Date now);

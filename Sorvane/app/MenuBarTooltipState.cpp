@@ -1,6 +1,6 @@
 #include "app/MenuBarTooltipState.h"
 
-#include "app/DurationText.h"
+#include "model/DurationText.h"
 #include "model/L10n.h"
 
 namespace {

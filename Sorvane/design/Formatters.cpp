@@ -1,6 +1,6 @@
 #include "design/Formatters.h"
 
-#include "app/DurationText.h"
+#include "model/DurationText.h"
 
 // The views and the core's own wording (the status tooltip) must read the same, so both use one
 // implementation.

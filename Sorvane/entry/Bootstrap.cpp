@@ -2,7 +2,7 @@
 
 #include "app/ActivityMonitorSampler.h"
 #include "app/InterruptService.h"
-#include "app/QtTickTimer.h"
+#include "services/QtTickTimer.h"
 #include "entry/ProductionServices.h"
 #include "model/Clock.h"
 #include "model/UserDefaults.h"

@@ -15,6 +15,8 @@
 
 class AppState;
 class MenuBarPresentation;
+class PopoverHost;
+struct PopoverContentFactory;
 class ModelContainer;
 class QMenu;
 class QSystemTrayIcon;
@@ -58,6 +60,10 @@ public:
     void showPopoverWhenReady() override;
     // Builds the panel and mounts its tabs once off-screen, so the first click shows it at once.
     void prewarmPanel();
+    void showPopoverIfHidden();
+    // What the popover hosts from other parts; after setup(), before the prewarm.
+    void setPopoverContent(PopoverContentFactory factory);
+    PopoverHost* popover();
 
     AppState* appState() const;
     ModelContainer* modelContainer() const { return m_modelContainer; }
@@ -74,4 +80,5 @@ private:
     std::optional<QPoint> m_lastClickPosition;
     bool m_hasHeldBackUpdate { false };
     bool m_didLogMissingTray { false };
+    QPointer<PopoverHost> m_popover;
 };

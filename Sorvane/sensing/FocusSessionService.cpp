@@ -1,7 +1,6 @@
 #include "sensing/FocusSessionService.h"
 
 #include "model/Clock.h"
-#include "persistence/StoredFocusSession.h"
 
 #include <algorithm>
 
@@ -101,19 +100,17 @@ void FocusSessionService::end(SessionEndReason reason)
     const bool wasActive = m_state == FocusSessionState::active || m_state == FocusSessionState::idle
         || m_state == FocusSessionState::paused;
     const double duration = m_currentDuration;
-    std::shared_ptr<StoredFocusSession> session = std::move(m_currentStoredSession);
 
     m_state = FocusSessionState::inactive;
     m_sessionStartedAt.reset();
     m_warmingUpStartedAt.reset();
     m_currentDuration = 0;
-    m_currentStoredSession.reset();
     m_pausedForSystemRest = false;
     m_pausedForUser = false;
 
     logSessionEnded(reason, duration);
     if (m_onSessionEnded)
-        m_onSessionEnded(session, duration, wasActive, reason);
+        m_onSessionEnded(duration, wasActive, reason);
 }
 
 void FocusSessionService::pause()
@@ -145,15 +142,6 @@ void FocusSessionService::resume()
     m_state = FocusSessionState::active;
     m_sessionStartedAt = m_clock.now() - m_currentDuration;
     m_warmingUpStartedAt.reset();
-}
-
-void FocusSessionService::updateStoredSession(int peakCognitiveLoad)
-{
-    if (!m_currentStoredSession)
-        return;
-    m_currentStoredSession->peakCognitiveLoad
-        = std::max(m_currentStoredSession->peakCognitiveLoad, qint64(peakCognitiveLoad));
-    m_currentStoredSession->durationSeconds = m_currentDuration;
 }
 
 void FocusSessionService::activate(const ActivitySnapshot& snapshot, Date now)

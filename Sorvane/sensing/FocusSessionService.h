@@ -1,18 +1,17 @@
 #pragma once
 
-#include "app/SessionEndReason.h"
 #include "engines/SessionTimings.h"
 #include "model/ActivitySnapshot.h"
 #include "model/AppCategory.h"
 #include "model/Date.h"
 #include "model/FocusSessionState.h"
+#include "sensing/SessionEndReason.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 class Clock;
-class StoredFocusSession;
 
 // Decides when the user is in a focus session and how long it has run. It survives short absences,
 // locks and sleeps (the rest is not counted), ends the session on an excursion away from work or on
@@ -24,10 +23,9 @@ class StoredFocusSession;
 class FocusSessionService {
 public:
     using SessionActivatedHandler = std::function<void(const ActivitySnapshot& snapshot)>;
-    // The row of the session (if its owner stored one), the counted duration, whether the session had
-    // become active (rather than ending during its warm-up), and why it ended.
-    using SessionEndedHandler = std::function<void(const std::shared_ptr<StoredFocusSession>& session,
-        double durationSeconds, bool wasActive, SessionEndReason reason)>;
+    // The counted duration, whether the session had become active (rather than ending during its
+    // warm-up), and why it ended. Recording the session is the owner's business.
+    using SessionEndedHandler = std::function<void(double durationSeconds, bool wasActive, SessionEndReason reason)>;
 
     // Inactivity that ends a warming-up or active session.
     static constexpr double idleEndDuration = 600;
@@ -45,9 +43,6 @@ public:
     void pause();
     // The end of a monitoring pause: the session continues from its frozen duration.
     void resume();
-    // Copies the running duration and the higher peak load into the session's row; saving is left to
-    // the owner.
-    void updateStoredSession(int peakCognitiveLoad);
 
     void setOnSessionActivated(SessionActivatedHandler handler) { m_onSessionActivated = std::move(handler); }
     void setOnSessionEnded(SessionEndedHandler handler) { m_onSessionEnded = std::move(handler); }
@@ -60,12 +55,6 @@ public:
     double currentIdlePauseThreshold() const { return m_currentIdlePauseThreshold; }
     bool pausedForSystemRest() const { return m_pausedForSystemRest; }
     bool pausedForUser() const { return m_pausedForUser; }
-
-    const std::shared_ptr<StoredFocusSession>& currentStoredSession() const { return m_currentStoredSession; }
-    void setCurrentStoredSession(std::shared_ptr<StoredFocusSession> session)
-    {
-        m_currentStoredSession = std::move(session);
-    }
 
 private:
     void activate(const ActivitySnapshot& snapshot, Date now);
@@ -81,7 +70,6 @@ private:
     double m_currentDuration { 0 };
     std::optional<Date> m_sessionStartedAt;
     std::optional<Date> m_warmingUpStartedAt;
-    std::shared_ptr<StoredFocusSession> m_currentStoredSession;
     double m_currentWarmupDuration { 180 };
     double m_currentIdlePauseThreshold { 60 };
     bool m_pausedForSystemRest { false };

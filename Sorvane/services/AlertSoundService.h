@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/InterruptSoundPlaying.h"
+#include "services/InterruptSoundPlaying.h"
 #include "services/AlertSoundPreviewing.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "services/UpdaterService.h"
 
-#include "app/TickTimer.h"
+#include "services/TickTimer.h"
 #include "model/Clock.h"
 #include "model/UserDefaults.h"
 #include "services/Appcast.h"

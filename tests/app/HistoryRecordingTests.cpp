@@ -98,6 +98,13 @@ TEST_F(HistoryRecordingTest, WithoutAContextTheRowLivesOnlyInMemory)
     auto row = HistoryRecording::beginFocusSession(
         nullptr, persistence, snapshotIn("md.obsidian", "Obsidian"), AppCategory::deepWork, {}, clock.now());
     ASSERT_TRUE(row);
+    row->peakCognitiveLoad = 72;
+    HistoryRecording::updateFocusSession(row, 45, 40);
+    EXPECT_EQ(row->peakCognitiveLoad, 72);
+    EXPECT_EQ(row->durationSeconds, 45);
+    HistoryRecording::updateFocusSession(row, 50, 81);
+    EXPECT_EQ(row->peakCognitiveLoad, 81);
+    HistoryRecording::updateFocusSession(nullptr, 50, 90); // no row: nothing to do
     HistoryRecording::endFocusSession(nullptr, persistence, row, 60, clock.now() + 60);
     EXPECT_EQ(row->endedAt, clock.now() + 60);
     EXPECT_EQ(row->durationSeconds, 60);

@@ -1,13 +1,11 @@
-#include "app/SessionEndReason.h"
-#include "persistence/StoredFocusSession.h"
 #include "sensing/FocusSessionService.h"
+#include "sensing/SessionEndReason.h"
 #include "support/DatePrinter.h"
 #include "support/DomainPrinters.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
 #include "support/QtPrinters.h"
 
-#include <QUuid>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -35,7 +33,6 @@ struct Step {
 };
 
 struct Ended {
-    std::shared_ptr<StoredFocusSession> session;
     double duration;
     bool wasActive;
     SessionEndReason reason;
@@ -49,9 +46,8 @@ protected:
             activations.push_back(snapshot);
             activatedAt.push_back(clock.now());
         });
-        service.setOnSessionEnded([this](const std::shared_ptr<StoredFocusSession>& session, double duration,
-                                      bool wasActive, SessionEndReason reason) {
-            ended.push_back({ session, duration, wasActive, reason });
+        service.setOnSessionEnded([this](double duration, bool wasActive, SessionEndReason reason) {
+            ended.push_back({ duration, wasActive, reason });
         });
     }
 
@@ -114,7 +110,6 @@ TEST_F(FocusSessionScript, StartsInactiveWithDefaultTimings)
     EXPECT_EQ(service.currentDuration(), 0);
     EXPECT_FALSE(service.sessionStartedAt());
     EXPECT_FALSE(service.warmingUpStartedAt());
-    EXPECT_FALSE(service.currentStoredSession());
     EXPECT_EQ(service.currentWarmupDuration(), 180);
     EXPECT_EQ(service.currentIdlePauseThreshold(), 60);
     EXPECT_FALSE(service.pausedForSystemRest());
@@ -207,7 +202,6 @@ TEST_F(FocusSessionScript, EndsOfAWarmUp)
             ASSERT_EQ(ended.size(), 1u);
             EXPECT_EQ(ended[0].reason, *c.reason);
             EXPECT_FALSE(ended[0].wasActive);
-            EXPECT_FALSE(ended[0].session);
             EXPECT_EQ(ended[0].duration, 0);
         } else {
             EXPECT_TRUE(ended.empty());
@@ -267,9 +261,6 @@ TEST_F(FocusSessionScript, ALockFreezesTheDurationAndTheUnlockResumesWithoutTheL
 TEST_F(FocusSessionScript, AnUnlockIntoSomethingElseEndsWithExcursion)
 {
     startActive();
-    const auto row = std::make_shared<StoredFocusSession>(
-        QUuid::createUuid(), at(0), std::nullopt, "com.apple.dt.Xcode", "Xcode", 0, 0, AppCategory::deepWork);
-    service.setCurrentStoredSession(row);
     LogCapture log("com.sorvane.app.Session");
     play({
         { .at = 2400, .state = State::active, .duration = 2400 },
@@ -277,11 +268,9 @@ TEST_F(FocusSessionScript, AnUnlockIntoSomethingElseEndsWithExcursion)
         { .at = 2580, .app = "com.unlisted.App", .work = std::nullopt, .state = State::inactive },
     });
     ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0].session, row);
     EXPECT_EQ(ended[0].duration, 2400.5);
     EXPECT_TRUE(ended[0].wasActive);
     EXPECT_EQ(ended[0].reason, SessionEndReason::excursion);
-    EXPECT_FALSE(service.currentStoredSession());
     EXPECT_FALSE(service.sessionStartedAt());
     EXPECT_FALSE(service.pausedForSystemRest());
     EXPECT_EQ(log.messages(), QStringList { "Session ended reason=excursion durationSec=2400.500000" });
@@ -439,19 +428,4 @@ TEST_F(FocusSessionScript, PauseAfterALockKeepsTheRestFlagThroughResume)
     EXPECT_TRUE(service.pausedForSystemRest());
     EXPECT_EQ(service.sessionStartedAt(), at(199));
     play({ { .at = 510, .state = State::active, .duration = 311 } });
-}
-
-TEST_F(FocusSessionScript, StoredSessionTakesTheDurationAndTheHigherPeak)
-{
-    service.updateStoredSession(90); // no row: nothing to do
-    startActive();
-    const auto row = std::make_shared<StoredFocusSession>(
-        QUuid::createUuid(), at(0), std::nullopt, "com.apple.dt.Xcode", "Xcode", 0, 72, AppCategory::deepWork);
-    service.setCurrentStoredSession(row);
-    play({ { .at = 900, .state = State::active, .duration = 900 } });
-    service.updateStoredSession(40);
-    EXPECT_EQ(row->peakCognitiveLoad, 72);
-    EXPECT_EQ(row->durationSeconds, 900);
-    service.updateStoredSession(81);
-    EXPECT_EQ(row->peakCognitiveLoad, 81);
 }

@@ -1,4 +1,4 @@
-#include "app/SessionEndReason.h"
+#include "sensing/SessionEndReason.h"
 #include "support/DomainPrinters.h"
 #include "support/LogCapture.h"
 

@@ -2,11 +2,11 @@
 
 #include "app/ActivitySampling.h"
 #include "app/InterruptPresentation.h"
-#include "app/InterruptSoundPlaying.h"
+#include "services/InterruptSoundPlaying.h"
 #include "app/InterruptWindowPresenting.h"
 #include "app/MenuBarControlling.h"
 #include "app/NotificationDelivering.h"
-#include "app/TickTimer.h"
+#include "services/TickTimer.h"
 #include "model/RecoveryPrompt.h"
 #include "services/AlertSoundPreviewing.h"
 #include "services/ApplicationActivating.h"

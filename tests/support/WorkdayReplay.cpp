@@ -1,7 +1,7 @@
 #include "support/WorkdayReplay.h"
 
 #include "app/ActivityMonitorSampler.h"
-#include "app/TickTimer.h"
+#include "services/TickTimer.h"
 #include "sensing/ActivityMonitor.h"
 #include "sensing/ActivityTrace.h"
 #include "sensing/GlobalInputMonitor.h"

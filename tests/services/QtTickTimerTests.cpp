@@ -1,4 +1,4 @@
-#include "app/QtTickTimer.h"
+#include "services/QtTickTimer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

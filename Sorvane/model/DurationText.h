@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Duration texts the core needs for its own wording (the status tooltip). The views have their own
-// formatters; these follow the same rules.
+// Duration texts shared by the core's own wording (the status tooltip) and the design kit's formatters,
+// so that both say a duration the same way.
 namespace DurationText {
 
 // Compact: "<1m" under a minute (and for anything below), "59m", "1h 5m". Seconds are truncated

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TickTimer.h"
+#include "services/TickTimer.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "app/DurationText.h"
+#include "model/DurationText.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/SessionEndReason.h"
+#include "sensing/SessionEndReason.h"
 
 #include "model/Logging.h"
 

@@ -1,0 +1,304 @@
+#include "menubar/DashboardView.h"
+
+#include "app/AppState.h"
+#include "design/AwarenessRing.h"
+#include "design/CharacterHoverIconView.h"
+#include "design/GenericHoverIcon.h"
+#include "design/GlassSurface.h"
+#include "design/Palette.h"
+#include "design/PlainInteractiveButtonStyle.h"
+#include "design/PlayfulHoverIcon.h"
+#include "design/PopoverAdaptiveScroll.h"
+#include "design/PopoverScrollArea.h"
+#include "design/Shape.h"
+#include "design/SymbolCatalog.h"
+#include "menubar/OverflowSlot.h"
+#include "menubar/PopoverContentFactory.h"
+#include "menubar/PopoverFonts.h"
+#include "model/Clock.h"
+#include "model/L10n.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ringSize = 120;
+constexpr int ringLineWidth = 6;
+
+// The paused card's faint rounded background.
+class CardBackground final : public QWidget {
+public:
+    explicit CardBackground(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(continuousRoundedRect(QRectF(rect()), 12), Palette::glassFill());
+    }
+};
+
+QWidget* transparentColumn(QWidget* parent, QVBoxLayout*& layout, int spacing)
+{
+    auto* box = new QWidget(parent);
+    layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return box;
+}
+
+}
+
+DashboardView::DashboardView(
+    AppState& appState, const Clock& clock, const PopoverContentFactory& factory, QWidget* parent)
+    : QWidget(parent)
+    , m_appState(appState)
+    , m_clock(clock)
+    , m_factory(factory)
+{
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("dashboardContent"));
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(16, 16, 16, 12);
+    m_column->setSpacing(32);
+    m_column->addWidget(buildStatusSection());
+    m_column->addWidget(buildStartSection());
+
+    m_scroll = new PopoverAdaptiveScroll(maxHeight, m_content, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+
+    connect(&m_appState, &AppState::isMonitoringPausedChanged, this, &DashboardView::refreshPaused);
+    connect(&m_appState, &AppState::monitoringPausedUntilChanged, this, &DashboardView::refreshPaused);
+    connect(&m_appState, &AppState::cognitiveLoadChanged, this, &DashboardView::refreshLoad);
+    connect(&m_appState, &AppState::dashboardTitleChanged, this, &DashboardView::refreshTexts);
+    connect(&m_appState, &AppState::dashboardSubtitleChanged, this, &DashboardView::refreshTexts);
+    connect(&m_appState, &AppState::activePromptChanged, this, &DashboardView::refreshPrompt);
+    refreshDate();
+    refreshPaused();
+    refreshLoad();
+    refreshTexts();
+    refreshPrompt();
+}
+
+QWidget* DashboardView::buildStatusSection()
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* section = transparentColumn(m_content, column, 16);
+
+    m_date = PopoverFonts::label(QString(), 11, QFont::Medium, Palette::textTertiary(), section, 0.3);
+    m_date->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_date);
+
+    m_pausedCard = buildPausedCard();
+    column->addWidget(m_pausedCard);
+
+    QVBoxLayout* awareness = nullptr;
+    QWidget* group = transparentColumn(section, awareness, 14);
+    m_ring = new AwarenessRing(0, Palette::fresh(), ringSize, ringLineWidth, CognitiveLoadLevel::fresh);
+    // The ring's halo and glow reach past its 120 px; they draw over the neighbours' spacing.
+    awareness->addWidget(new OverflowSlot(QSize(ringSize, ringSize), m_ring, m_content, group), 0, Qt::AlignHCenter);
+    QVBoxLayout* texts = nullptr;
+    QWidget* textBox = transparentColumn(group, texts, 6);
+    m_title = PopoverFonts::label(QString(), 18, QFont::DemiBold, Palette::textPrimary(), textBox);
+    m_subtitle = PopoverFonts::label(QString(), 13, QFont::Normal, Palette::textSecondary(), textBox);
+    for (QLabel* label : { m_title, m_subtitle }) {
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setWordWrap(true);
+        texts->addWidget(label);
+    }
+    awareness->addWidget(textBox);
+    column->addWidget(group);
+    return section;
+}
+
+QWidget* DashboardView::buildPausedCard()
+{
+    auto* card = new CardBackground(m_content);
+    card->setObjectName(QStringLiteral("pausedCard"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+    row->addWidget(
+        new SymbolView(QStringLiteral("pause.circle.fill"), 20, Palette::accent(), SymbolWeight::medium, card));
+    QVBoxLayout* lines = nullptr;
+    QWidget* textBox = transparentColumn(card, lines, 2);
+    lines->addWidget(PopoverFonts::label(
+        L10n::text("Monitoring paused", "Monitoring paused"), 13, QFont::DemiBold, Palette::textPrimary(), textBox));
+    m_pausedDetail = PopoverFonts::label(QString(), 11, QFont::Normal, Palette::textSecondary(), textBox);
+    m_pausedDetail->setWordWrap(true);
+    lines->addWidget(m_pausedDetail);
+    row->addWidget(textBox, 1);
+
+    m_resume = new InteractiveButton(InteractiveHighlightShape::roundedRect(8), card);
+    m_resume->setObjectName(QStringLiteral("resumeButton"));
+    m_resume->setAccessibleName(L10n::text("Resume monitoring", "Resume monitoring"));
+    auto* label = new QHBoxLayout(m_resume);
+    label->setContentsMargins(10, 6, 10, 6);
+    label->addWidget(
+        PopoverFonts::label(L10n::text("Resume", "Resume"), 12, QFont::DemiBold, Palette::accent(), m_resume));
+    InteractiveButton* resume = m_resume;
+    m_resume->setBackgroundPainter([resume](QPainter& painter, const QRectF& rect) {
+        const bool hovered = resume->chrome() && resume->chrome()->isHovering();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(continuousRoundedRect(rect, 8), withOpacity(Palette::accent(), hovered ? 0.18 : 0.1));
+    });
+    connect(m_resume->chrome(), &InteractiveButtonChrome::hoverChanged, m_resume, [resume] { resume->update(); });
+    connect(m_resume, &QAbstractButton::clicked, this, [this] { m_appState.resumeMonitoring(); });
+    row->addWidget(m_resume, 0, Qt::AlignVCenter);
+    return card;
+}
+
+QWidget* DashboardView::buildStartSection()
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* section = transparentColumn(m_content, column, 12);
+    auto* heading = PopoverFonts::label(L10n::text("Start recovery", "Start recovery").toUpper(), 10, QFont::DemiBold,
+        Palette::textTertiary(), section, 0.3);
+    column->addWidget(heading);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    for (size_t index = 0; index < recoveryTypes.size(); ++index) {
+        m_tiles[index] = buildTile(recoveryTypes[index]);
+        grid->addWidget(m_tiles[index], int(index / 2), int(index % 2));
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+    return section;
+}
+
+InteractiveButton* DashboardView::buildTile(RecoveryType type)
+{
+    auto* tile = new InteractiveButton(InteractiveHighlightShape::roundedRect(14), m_content);
+    tile->setObjectName(QStringLiteral("tile.") + rawValue(type));
+    tile->setAccessibleName(L10n::text("Start %1 — %2", "Start %1 — %2").arg(displayName(type), durationLabel(type)));
+    tile->setMinimumWidth(10);
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tile->setBackgroundPainter([](QPainter& painter, const QRectF& rect) {
+        GlassSurface surface;
+        surface.shape = Shape::roundedRect(14);
+        surface.tintOpacity = 0.1;
+        surface.paint(painter, rect);
+    });
+    auto* row = new QHBoxLayout(tile);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    auto* icon = new PlayfulHoverIcon(symbolName(type), false, PlayfulHoverMotion::breathe(),
+        PlayfulHoverIntensity::gentle, SymbolFont { 15, SymbolWeight::medium }, Palette::color(type), 22.0);
+    row->addWidget(new OverflowSlot(QSize(22, 18), icon, tile, tile));
+    connect(tile->chrome(), &InteractiveButtonChrome::hoverChanged, icon, &PlayfulHoverIcon::setHovering);
+    QVBoxLayout* lines = nullptr;
+    QWidget* textBox = transparentColumn(tile, lines, 1);
+    lines->addWidget(PopoverFonts::label(displayName(type), 12, QFont::DemiBold, Palette::textPrimary(), textBox));
+    lines->addWidget(PopoverFonts::label(durationLabel(type), 10, QFont::Normal, Palette::textTertiary(), textBox));
+    row->addWidget(textBox, 1);
+    connect(tile, &QAbstractButton::clicked, this, [this, type] { startRecovery(type); });
+    return tile;
+}
+
+InteractiveButton* DashboardView::tile(RecoveryType type) const
+{
+    for (size_t index = 0; index < recoveryTypes.size(); ++index) {
+        if (recoveryTypes[index] == type)
+            return m_tiles[index];
+    }
+    return nullptr;
+}
+
+int DashboardView::naturalHeight(int width) const
+{
+    return PopoverScrollArea::naturalHeight(m_content, width);
+}
+
+std::optional<QString> DashboardView::pausedDetail(bool isPaused, const std::optional<QDateTime>& pausedUntil)
+{
+    if (!isPaused)
+        return std::nullopt;
+    if (pausedUntil) {
+        // The short time, without seconds even where the locale's short format has them.
+        QString format = QLocale().timeFormat(QLocale::ShortFormat);
+        format.remove(QStringLiteral(":ss"));
+        return L10n::text("Resumes %1", "Resumes %1").arg(QLocale().toString(pausedUntil->time(), format));
+    }
+    return L10n::text("Your session stays frozen until you resume.", "Your session stays frozen until you resume.");
+}
+
+void DashboardView::startRecoveryNow()
+{
+    m_appState.acceptPrompt();
+}
+
+void DashboardView::startRecovery(RecoveryType type)
+{
+    m_appState.startRecovery(type);
+}
+
+void DashboardView::refreshDate()
+{
+    const QDate today = m_clock.now().toQDateTime().date();
+    m_date->setText(QLocale().toString(today, QStringLiteral("ddd, MMM d")));
+}
+
+void DashboardView::refreshPaused()
+{
+    std::optional<QDateTime> until;
+    if (m_appState.monitoringPausedUntil())
+        until = m_appState.monitoringPausedUntil()->toQDateTime();
+    const std::optional<QString> detail = pausedDetail(m_appState.isMonitoringPaused(), until);
+    if (detail)
+        m_pausedDetail->setText(*detail);
+    m_pausedCard->setVisible(detail.has_value());
+}
+
+void DashboardView::refreshLoad()
+{
+    const CognitiveLoadSnapshot& load = m_appState.cognitiveLoad();
+    m_ring->setProgress(load.score / 100.0);
+    m_ring->setTint(Palette::color(load.level));
+    m_ring->setLoadLevel(load.level);
+    refreshDate();
+}
+
+void DashboardView::refreshTexts()
+{
+    m_title->setText(m_appState.dashboardTitle());
+    m_subtitle->setText(m_appState.dashboardSubtitle());
+    setAccessibleName(m_appState.dashboardTitle() + QLatin1Char(' ') + m_appState.dashboardSubtitle());
+    refreshDate();
+}
+
+void DashboardView::refreshPrompt()
+{
+    const std::optional<RecoveryPrompt>& prompt = m_appState.activePrompt();
+    const std::optional<QUuid> id = prompt ? std::optional(prompt->id) : std::nullopt;
+    if (id == m_promptID && (m_promptCard || !id))
+        return;
+    m_promptID = id;
+    // The card may be the sender of the change (its own buttons settle the prompt).
+    if (m_promptCard) {
+        m_promptCard->hide();
+        m_promptCard->deleteLater();
+        m_promptCard = nullptr;
+    }
+    if (!prompt)
+        return;
+    PopoverContentFactory::PromptActions actions;
+    actions.onLater = [this] { m_appState.snoozePrompt(); };
+    actions.onAccept = [this] { startRecoveryNow(); };
+    actions.onClose = [this] { m_appState.dismissPromptAndCloseInterrupt(); };
+    m_promptCard = m_factory.makePromptCard(*prompt, std::move(actions), m_content);
+    m_promptCard->setObjectName(QStringLiteral("promptCard"));
+    m_column->insertWidget(1, m_promptCard);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "menubar/MenuBarRootView.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <map>
+
+class AppState;
+class Clock;
+class DashboardView;
+class InteractiveButton;
+class QLabel;
+class QVariantAnimation;
+class SymbolView;
+
+// The tab surface of the popover: the backdrop, the tab bar, the tab content area with every built
+// tab (only the selected one shown), the after-break question over the content area and the running
+// break over everything. The root view owns the state; the surface follows it in sync().
+class PopoverTabSurface final : public QWidget {
+    Q_OBJECT
+public:
+    using Tab = MenuBarRootView::Tab;
+
+    PopoverTabSurface(
+        MenuBarRootView& root, AppState& appState, const Clock& clock, const PopoverContentFactory& factory);
+
+    void ensureTab(Tab tab);
+    void refreshHistory(int refreshToken);
+    // Follows the root's selection and AppState's break, question and load level.
+    void sync();
+    void updateAmbient();
+
+    DashboardView* dashboard() const;
+    QWidget* tabView(Tab tab) const;
+    QWidget* recoveryCover() const { return m_recovery; }
+    QWidget* reflectionOverlay() const { return m_reflection; }
+    QWidget* tabButton(Tab tab) const;
+    QString shownDashboardSymbol() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TabButtonParts {
+        InteractiveButton* button { nullptr };
+        SymbolView* symbol { nullptr };
+        QLabel* title { nullptr };
+    };
+
+    void buildTabBar();
+    void updateTabButtons();
+    void updateBackdropLevel();
+    void layoutLayers();
+    void measureDashboard();
+
+    MenuBarRootView& m_root;
+    AppState& m_appState;
+    const Clock& m_clock;
+    const PopoverContentFactory& m_factory;
+    QWidget* m_tabBar { nullptr };
+    QWidget* m_contentArea { nullptr };
+    std::map<Tab, TabButtonParts> m_buttons;
+    std::map<Tab, QPointer<QWidget>> m_tabs;
+    QPointer<QWidget> m_reflection;
+    QPointer<QWidget> m_recovery;
+    CognitiveLoadLevel m_backdropLevel { CognitiveLoadLevel::fresh };
+    CognitiveLoadLevel m_previousBackdropLevel { CognitiveLoadLevel::fresh };
+    QVariantAnimation* m_backdropBlend { nullptr };
+};

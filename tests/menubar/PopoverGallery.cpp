@@ -1,0 +1,111 @@
+// Renders the popover's Now tab offscreen to PNG, at 1x and 2x, in the states a user meets: each load
+// level, a waiting prompt, paused monitoring and a running break, into the folder given on the
+// command line.
+
+#include "PopoverRig.h"
+#include "design/Animation.h"
+#include "menubar/MenuBarRootView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <cstdio>
+
+namespace {
+
+constexpr double minute = 60;
+
+// Works at a pace for up to four hours until the load reaches the level.
+void driveTo(AppStateRig& rig, CognitiveLoadLevel level, double keysPerMinute, double mousePerMinute)
+{
+    rig.work();
+    rig.monitor->current.keyboardEventsPerMinute = keysPerMinute;
+    rig.monitor->current.mouseEventsPerMinute = mousePerMinute;
+    for (int step = 0; step < 240 && rig.state->cognitiveLoad().level != level; ++step) {
+        rig.tick(minute);
+        if (rig.state->activePrompt())
+            rig.state->dismissPrompt();
+    }
+    if (rig.state->cognitiveLoad().level != level)
+        std::fprintf(stderr, "gallery: did not reach the level %s\n", qPrintable(rawValue(level)));
+}
+
+bool save(PopoverRig& p, const QDir& folder, const QString& name)
+{
+    p.host->show();
+    PopoverRig::drainEvents();
+    MenuBarRootView& root = p.root();
+    const QSize size = MenuBarRootView::contentSize(root.layoutState());
+    root.resize(size);
+    PopoverRig::drainEvents();
+    bool ok = true;
+    for (int scale : { 1, 2 }) {
+        QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        root.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QString file = folder.filePath(QStringLiteral("%1@%2x.png").arg(name).arg(scale));
+        if (!image.save(file)) {
+            std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(file));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery"));
+    if (!QDir().mkpath(folder.path())) {
+        std::fprintf(stderr, "gallery: cannot create %s\n", qPrintable(folder.path()));
+        return 1;
+    }
+    AnimationSettings::setInstant(true);
+
+    bool ok = true;
+    {
+        PopoverRig p;
+        ok &= save(p, folder, QStringLiteral("now-fresh"));
+    }
+    struct Pace {
+        const char* name;
+        CognitiveLoadLevel level;
+        double keys;
+        double mouse;
+    };
+    const Pace paces[] = {
+        { "now-focused", CognitiveLoadLevel::focused, 120, 60 },
+        { "now-fatigued", CognitiveLoadLevel::fatigued, 250, 120 },
+        { "now-overloaded", CognitiveLoadLevel::overloaded, 400, 200 },
+    };
+    for (const Pace& pace : paces) {
+        PopoverRig p;
+        driveTo(p.rig, pace.level, pace.keys, pace.mouse);
+        ok &= save(p, folder, QString::fromLatin1(pace.name));
+    }
+    {
+        PopoverRig p;
+        driveTo(p.rig, CognitiveLoadLevel::focused, 120, 60);
+        p.deliverPrompt(RecoveryType::stretch);
+        ok &= save(p, folder, QStringLiteral("now-prompt"));
+    }
+    {
+        PopoverRig p;
+        p.state().pauseMonitoring(p.rig.clock.now() + 2 * 3600, false);
+        ok &= save(p, folder, QStringLiteral("now-paused"));
+    }
+    {
+        PopoverRig p;
+        p.state().pauseMonitoring(std::nullopt, false);
+        ok &= save(p, folder, QStringLiteral("now-paused-open-ended"));
+    }
+    {
+        PopoverRig p;
+        p.state().startRecovery(RecoveryType::breathe);
+        ok &= save(p, folder, QStringLiteral("now-break"));
+    }
+    return ok ? 0 : 1;
+}

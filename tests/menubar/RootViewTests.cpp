@@ -1,0 +1,225 @@
+#include "PopoverRig.h"
+#include "menubar/MenuBarRootView.h"
+#include "menubar/PopoverTabSurface.h"
+#include "support/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using Tab = MenuBarRootView::Tab;
+
+TEST(RootViewLayoutTest, ContentSizeResizeAnimationAndDragByState)
+{
+    struct Case {
+        const char* label;
+        MenuBarRootView::LayoutState state;
+        QSize size;
+        bool animate;
+        bool drag;
+    };
+    auto state = [](Tab selected, Tab before, double measured) {
+        MenuBarRootView::LayoutState s;
+        s.selectedTab = selected;
+        s.tabBeforeSwitch = before;
+        s.measuredDashboardContentHeight = measured;
+        return s;
+    };
+    MenuBarRootView::LayoutState onboarding = state(Tab::dashboard, Tab::dashboard, 300);
+    onboarding.showOnboarding = true;
+    MenuBarRootView::LayoutState recovery = state(Tab::history, Tab::settings, 300);
+    recovery.recoveryType = RecoveryType::walk;
+    MenuBarRootView::LayoutState reflection = state(Tab::settings, Tab::history, 0);
+    reflection.showReflectionPrompt = true;
+    MenuBarRootView::LayoutState reduced = state(Tab::dashboard, Tab::history, 300);
+    reduced.reduceMotion = true;
+    const Case cases[] = {
+        { "dashboard not measured yet", state(Tab::dashboard, Tab::dashboard, 0), QSize(360, 544), true, true },
+        { "dashboard measured at 300", state(Tab::dashboard, Tab::dashboard, 300), QSize(360, 366), true, true },
+        { "dashboard measured at 600", state(Tab::dashboard, Tab::dashboard, 600), QSize(360, 544), true, true },
+        { "Moments to Settings", state(Tab::settings, Tab::history, 300), QSize(360, 544), false, false },
+        { "Settings to Moments", state(Tab::history, Tab::settings, 300), QSize(360, 544), false, true },
+        { "Now to Moments", state(Tab::history, Tab::dashboard, 300), QSize(360, 544), true, true },
+        { "Settings to Now", state(Tab::dashboard, Tab::settings, 300), QSize(360, 366), true, true },
+        { "first-run screen", onboarding, QSize(380, 440), true, false },
+        { "a break runs", recovery, QSize(360, 544), true, true },
+        { "after-break question", reflection, QSize(360, 544), true, false },
+        { "Reduce Motion", reduced, QSize(360, 366), false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(MenuBarRootView::contentSize(c.state), c.size);
+        EXPECT_EQ(MenuBarRootView::animateResize(c.state), c.animate);
+        EXPECT_EQ(MenuBarRootView::allowsWindowBackgroundDrag(c.state), c.drag);
+    }
+}
+
+TEST(RootViewLayoutTest, NowTabSymbol)
+{
+    struct Case {
+        const char* label;
+        Tab selected;
+        std::optional<RecoveryType> recovery;
+        bool prompt;
+        CognitiveLoadLevel level;
+        const char* symbol;
+    };
+    const Case cases[] = {
+        { "fresh", Tab::dashboard, std::nullopt, false, CognitiveLoadLevel::fresh, "circle.dotted" },
+        { "focused", Tab::dashboard, std::nullopt, false, CognitiveLoadLevel::focused, "circle" },
+        { "fatigued", Tab::dashboard, std::nullopt, false, CognitiveLoadLevel::fatigued, "circle.bottomhalf.filled" },
+        { "overloaded", Tab::history, std::nullopt, false, CognitiveLoadLevel::overloaded,
+            "exclamationmark.circle.fill" },
+        { "prompt waits, Now selected", Tab::dashboard, std::nullopt, true, CognitiveLoadLevel::focused, "circle" },
+        { "prompt waits elsewhere", Tab::settings, std::nullopt, true, CognitiveLoadLevel::focused, "bell.badge.fill" },
+        { "break beats prompt", Tab::settings, RecoveryType::run, true, CognitiveLoadLevel::focused, "figure.run" },
+        { "breathing shows the wind", Tab::dashboard, RecoveryType::breathe, false, CognitiveLoadLevel::fresh, "wind" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MenuBarRootView::LayoutState state;
+        state.selectedTab = c.selected;
+        state.recoveryType = c.recovery;
+        state.promptWaits = c.prompt;
+        state.level = c.level;
+        EXPECT_EQ(MenuBarRootView::dashboardTabSymbol(state), QString::fromLatin1(c.symbol));
+    }
+}
+
+TEST(RootViewLayoutTest, TabIdentities)
+{
+    for (Tab tab : MenuBarRootView::allTabs)
+        EXPECT_EQ(MenuBarRootView::tabFromId(MenuBarRootView::id(tab)), tab);
+    EXPECT_EQ(MenuBarRootView::tabFromId(QStringLiteral("Dashboard")), std::nullopt);
+    EXPECT_EQ(MenuBarRootView::title(Tab::history), QStringLiteral("Moments"));
+}
+
+TEST(RootViewTest, SelectingATabMountsItRefreshesHistoryAndAsksForHoverRefresh)
+{
+    std::vector<int> tokens;
+    PopoverContentFactory factory;
+    factory.refreshHistory = [&](QWidget*, int token) { tokens.push_back(token); };
+    PopoverRig p(factory);
+    p.host->show();
+    MenuBarRootView& root = p.root();
+    int hoverRefreshes = 0;
+    QObject::connect(&root, &MenuBarRootView::hoverRefreshRequested, [&] { ++hoverRefreshes; });
+
+    root.selectTab(Tab::dashboard);
+    PopoverRig::drainEvents();
+    EXPECT_EQ(hoverRefreshes, 0) << "the selected tab again changes nothing";
+
+    root.selectTab(Tab::history);
+    EXPECT_EQ(root.historyRefreshToken(), 1);
+    EXPECT_EQ(tokens.back(), 1);
+    EXPECT_TRUE(root.mountedTabs().contains(Tab::history));
+    EXPECT_EQ(root.tabBeforeSwitch(), Tab::dashboard);
+    ASSERT_NE(root.tabView(Tab::history), nullptr);
+    EXPECT_TRUE(root.tabView(Tab::history)->isVisible());
+    EXPECT_FALSE(root.tabView(Tab::dashboard)->isVisible()) << "kept built, but out of sight";
+    QElapsedTimer waited;
+    waited.start();
+    while (hoverRefreshes < 2 && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(hoverRefreshes, 2) << "twice: at once and a moment later";
+
+    root.selectTab(Tab::settings);
+    EXPECT_FALSE(MenuBarRootView::animateResize(root.layoutState()));
+    EXPECT_FALSE(MenuBarRootView::allowsWindowBackgroundDrag(root.layoutState()));
+    root.selectTab(Tab::dashboard);
+    EXPECT_TRUE(MenuBarRootView::animateResize(root.layoutState()));
+
+    root.selectTab(Tab::history);
+    p.host->close();
+    p.host->show();
+    PopoverRig::drainEvents();
+    EXPECT_EQ(root.historyRefreshToken(), 3) << "each showing with Moments selected reloads it";
+}
+
+TEST(RootViewTest, ContentExistsOnlyWhileMountedAndTheRootStateSurvives)
+{
+    PopoverRig p;
+    MenuBarRootView& root = p.root();
+    EXPECT_FALSE(root.isContentMounted());
+    p.host->show();
+    PopoverRig::drainEvents();
+    ASSERT_NE(root.dashboard(), nullptr);
+    root.selectTab(Tab::settings);
+
+    p.host->close();
+    PopoverRig::drainEvents();
+    EXPECT_FALSE(root.isContentMounted());
+    EXPECT_EQ(root.dashboard(), nullptr);
+    p.host->show();
+    EXPECT_EQ(root.selectedTab(), Tab::settings);
+    EXPECT_NE(root.tabView(Tab::settings), nullptr);
+}
+
+TEST(RootViewTest, FirstRunScreenUntilOnboardingIsDoneAndSettingsLink)
+{
+    std::function<void()> complete;
+    PopoverContentFactory factory;
+    factory.onboarding = [&](AppState&, std::function<void()> onComplete, QWidget* parent) {
+        complete = std::move(onComplete);
+        return new QWidget(parent);
+    };
+    PopoverRig p(factory);
+    p.rig.permissions->completedOnboarding = false;
+    p.host->show();
+    PopoverRig::drainEvents();
+    MenuBarRootView& root = p.root();
+    ASSERT_TRUE(root.showOnboarding());
+    EXPECT_NE(root.onboardingView(), nullptr);
+    EXPECT_EQ(MenuBarRootView::contentSize(root.layoutState()), QSize(380, 440));
+
+    root.openSettings();
+    EXPECT_FALSE(root.showOnboarding());
+    EXPECT_EQ(root.selectedTab(), Tab::settings);
+    p.host->close();
+    p.host->show();
+    PopoverRig::drainEvents();
+    EXPECT_TRUE(root.showOnboarding()) << "the next showing brings the first-run screen back";
+
+    ASSERT_TRUE(complete);
+    complete();
+    EXPECT_FALSE(root.showOnboarding());
+    EXPECT_NE(root.tabView(Tab::settings), nullptr);
+}
+
+TEST(RootViewTest, BreakCoversEverythingAndTheQuestionCoversTheTabsOnly)
+{
+    PopoverRig p;
+    p.host->show();
+    MenuBarRootView& root = p.root();
+    p.state().startRecovery(RecoveryType::eyes);
+    ASSERT_NE(root.recoveryCover(), nullptr);
+    EXPECT_EQ(root.recoveryCover()->geometry().height(), 544);
+    EXPECT_EQ(MenuBarRootView::contentSize(root.layoutState()).height(), 544);
+
+    p.state().endRecovery(true);
+    PopoverRig::drainEvents();
+    EXPECT_EQ(root.recoveryCover(), nullptr);
+    ASSERT_TRUE(p.state().showReflectionPrompt());
+    ASSERT_NE(root.reflectionOverlay(), nullptr);
+    EXPECT_EQ(root.reflectionOverlay()->mapTo(&root, QPoint(0, 0)).y(), MenuBarRootView::tabBarHeight);
+    EXPECT_TRUE(root.tabButton(Tab::history)->parentWidget()->testAttribute(Qt::WA_TransparentForMouseEvents))
+        << "the tab bar takes no clicks while the question waits";
+}
+
+TEST(RootViewTest, ThankYouSheetFollowsTheFlagAndItsDoneClearsIt)
+{
+    std::function<void()> done;
+    PopoverContentFactory factory;
+    factory.thankYouSheet = [&](std::function<void()> onDone, QWidget* parent) {
+        done = std::move(onDone);
+        return new QWidget(parent);
+    };
+    PopoverRig p(factory);
+    p.host->show();
+    p.state().setShowSupportThankYou(true);
+    ASSERT_NE(p.root().thankYouSheet(), nullptr);
+    done();
+    PopoverRig::drainEvents();
+    EXPECT_FALSE(p.state().showSupportThankYou());
+    EXPECT_EQ(p.root().thankYouSheet(), nullptr);
+}
