@@ -532,10 +532,18 @@ void AppState::applyPausedDashboard()
 
 void AppState::syncRecoveryState()
 {
+    auto breakType = [](const std::optional<ActiveRecoverySession>& recovery) {
+        return recovery ? std::optional<RecoveryType>(recovery->type) : std::nullopt;
+    };
+    const bool breakStartedOrEnded = breakType(m_activeRecovery) != breakType(m_recoveryService.activeRecovery);
     assign(m_activePrompt, m_recoveryService.activePrompt, &AppState::activePromptChanged);
     assign(m_activeRecovery, m_recoveryService.activeRecovery, &AppState::activeRecoveryChanged);
     assign(m_breaksTaken, m_recoveryService.breaksTaken, &AppState::breaksTakenChanged);
     assign(m_recoveryScore, m_recoveryService.recoveryScore, &AppState::recoveryScoreChanged);
+    // The status item shows the break's symbol and countdown; waiting for the next evaluation would
+    // leave a finished break on it for up to a minute.
+    if (breakStartedOrEnded)
+        updateMenuBarTooltip();
 }
 
 void AppState::refreshCalibration(bool force)

@@ -51,6 +51,8 @@ void AppState::presentPrompt(const RecoveryPrompt& prompt)
         if (!notificationSent)
             interrupt.notificationDeliverer().deliverRecoveryPrompt(prompt, false, sound, volume);
     };
+    // An open popover must not stay up under the banner or the full-screen prompt.
+    m_menuBar.closePopover();
     m_interruptService->windowPresenter().present(prompt, presentation, *this, onSucceeded, onFailed);
 }
 

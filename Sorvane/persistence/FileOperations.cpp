@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -87,6 +88,22 @@ Status<FileError> SystemFileOperations::rename(const QString& from, const QStrin
 {
     if (::rename(native(from).constData(), native(to).constData()) != 0)
         return systemError(QStringLiteral("Could not move"), from, errno);
+    return Success {};
+}
+
+Status<FileError> SystemFileOperations::renameWithoutReplacing(const QString& from, const QString& to)
+{
+    const QByteArray source = native(from);
+    const QByteArray target = native(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return Success {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return systemError(QStringLiteral("Could not move"), from, errno);
+    // File systems without RENAME_NOREPLACE: a hard link fails on an existing name just the same.
+    if (::link(source.constData(), target.constData()) != 0)
+        return systemError(QStringLiteral("Could not move"), from, errno);
+    if (::unlink(source.constData()) != 0)
+        return systemError(QStringLiteral("Could not remove"), from, errno);
     return Success {};
 }
 

@@ -24,6 +24,8 @@ public:
     virtual Status<FileError> remove(const QString& path) = 0;
     // Renames within one file system; replaces an existing destination atomically.
     virtual Status<FileError> rename(const QString& from, const QString& to) = 0;
+    // Renames within one file system, failing rather than replacing an existing destination.
+    virtual Status<FileError> renameWithoutReplacing(const QString& from, const QString& to) = 0;
     // Copies bytes into a new file of mode 0600 and syncs it; never touches the source.
     virtual Status<FileError> copy(const QString& from, const QString& to) = 0;
     virtual Result<QByteArray, FileError> readAll(const QString& path) const = 0;
@@ -42,6 +44,7 @@ public:
     Status<FileError> createDirectory(const QString& path, int mode) override;
     Status<FileError> remove(const QString& path) override;
     Status<FileError> rename(const QString& from, const QString& to) override;
+    Status<FileError> renameWithoutReplacing(const QString& from, const QString& to) override;
     Status<FileError> copy(const QString& from, const QString& to) override;
     Result<QByteArray, FileError> readAll(const QString& path) const override;
     std::optional<Date> modificationDate(const QString& path) const override;

@@ -280,6 +280,21 @@ Status<StoreError> migrate(
     return Success {};
 }
 
+Status<StoreError> quickCheck(const SqliteDatabase& database)
+{
+    auto statement = database.prepare("PRAGMA quick_check(1)", Phase::open);
+    if (!statement)
+        return statement.error();
+    const int code = statement->step();
+    if (code != SQLITE_ROW)
+        return database.lastError(code, Phase::open);
+    const QString verdict = statement->columnText(0);
+    if (verdict != QLatin1String("ok"))
+        return StoreError(
+            StoreError::Kind::corrupt, QStringLiteral("The store failed its check: ") + verdict, SQLITE_CORRUPT);
+    return Success {};
+}
+
 // New files get owner-only permissions; SQLite gives its sidecar files the same mode.
 std::optional<StoreError> createStoreFile(const QByteArray& nativePath)
 {
@@ -354,6 +369,11 @@ Result<std::unique_ptr<ModelContainer>, StoreError> ModelContainer::open(const Q
     auto storedVersion = readInteger(database, "PRAGMA user_version");
     if (!storedVersion)
         return storedVersion.error();
+
+    // A damaged page would make every later read or write of its table fail; such a file is no usable
+    // store. Checked before anything is written to it.
+    if (auto checked = quickCheck(database); !checked)
+        return checked.error();
 
     auto isEmpty = [](const std::vector<SchemaObject>& list) {
         return std::none_of(list.begin(), list.end(), [](const SchemaObject& object) { return !isInternal(object); });

@@ -15,7 +15,8 @@ class ModelContext;
 // defensive mode, untrusted schema), checked against the versioned schema and brought up to date by
 // the migration plan, and the main context through which the program reads and writes it.
 //
-// Opening never overwrites a file it does not recognise: a file that is not a database, is corrupt,
+// Opening never overwrites a file it does not recognise: a file that is not a database, is corrupt
+// (fails SQLite's quick check),
 // belongs to another application, comes from a newer build or carries objects this schema does not
 // define fails with a typed StoreError and is left untouched.
 class ModelContainer {

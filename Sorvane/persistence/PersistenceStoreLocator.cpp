@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace PersistenceStoreLocator {
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int folderMode = 0700;
 constexpr int fileMode = 0600;
+constexpr int maximumQuarantinesPerSecond = 1000;
 
 QString folderOf(const QString& path)
 {
@@ -35,6 +38,22 @@ struct Connection {
 QString sqliteMessage(sqlite3* db, int code)
 {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+}
+
+// SQLite's quick check of a whole database: its first complaint, or nothing when it is sound.
+Status<QString> quickCheck(sqlite3* db)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr) != SQLITE_OK)
+        return sqliteMessage(db, SQLITE_ERROR);
+    const int code = sqlite3_step(statement);
+    QString verdict = code == SQLITE_ROW
+        ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
+        : sqliteMessage(db, code);
+    sqlite3_finalize(statement);
+    if (verdict == QLatin1String("ok"))
+        return Success {};
+    return verdict;
 }
 
 }
@@ -74,15 +93,30 @@ std::optional<QString> quarantineStore(const QString& storePath, FileOperations&
 {
     if (!files.exists(storePath))
         return std::nullopt;
-    const QString target
+    // A store set aside is never deleted, so two quarantines within one second must not share a name.
+    const QString base
         = folderOf(storePath) + QLatin1Char('/') + QLatin1String(quarantinePrefix) + timestamp(clock.now());
-    if (auto moved = files.rename(storePath, target); !moved) {
+    auto taken = [&files](const QString& name) {
+        return files.exists(name)
+            || std::any_of(std::begin(sidecarSuffixes), std::end(sidecarSuffixes),
+                [&](const char* suffix) { return files.exists(sidecar(name, suffix)); });
+    };
+    QString target = base;
+    for (int counter = 2; taken(target); ++counter) {
+        if (counter > maximumQuarantinesPerSecond) {
+            qCWarning(lcPersistence, "Failed to quarantine corrupt store: every name for %s is taken",
+                qUtf8Printable(QFileInfo(base).fileName()));
+            return std::nullopt;
+        }
+        target = base + QLatin1Char('-') + QString::number(counter);
+    }
+    if (auto moved = files.renameWithoutReplacing(storePath, target); !moved) {
         qCWarning(lcPersistence, "Failed to quarantine corrupt store: %s", qUtf8Printable(moved.error().description));
         return std::nullopt;
     }
     for (const char* suffix : sidecarSuffixes) {
         if (files.exists(sidecar(storePath, suffix)))
-            (void)files.rename(sidecar(storePath, suffix), sidecar(target, suffix));
+            (void)files.renameWithoutReplacing(sidecar(storePath, suffix), sidecar(target, suffix));
     }
     qCWarning(lcPersistence, "Quarantined unopenable store to %s", qUtf8Printable(QFileInfo(target).fileName()));
     return target;
@@ -95,8 +129,25 @@ void runMaintenance(const QString& storePath)
 
 void runMaintenance(const QString& storePath, FileOperations& files, const Clock& clock)
 {
+    removeCopyLeftovers(folderOf(storePath));
     checkpointWriteAheadLog(storePath);
     backUpStoreIfNeeded(storePath, files, clock);
+}
+
+void removeCopyLeftovers(const QString& folder)
+{
+    const QDir directory(folder);
+    const QStringList pattern { QLatin1String(copyFolderPrefix) + QLatin1Char('*') };
+    for (const QFileInfo& entry :
+        directory.entryInfoList(pattern, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        // A link of that name is not ours to follow.
+        if (entry.isSymLink() || !entry.isDir())
+            continue;
+        if (QDir(entry.absoluteFilePath()).removeRecursively())
+            qCInfo(lcPersistence, "Removed an unfinished copy: %s", qUtf8Printable(entry.fileName()));
+        else
+            qCWarning(lcPersistence, "Could not remove an unfinished copy: %s", qUtf8Printable(entry.fileName()));
+    }
 }
 
 void checkpointWriteAheadLog(const QString& storePath)
@@ -140,7 +191,7 @@ void backUpStoreIfNeeded(const QString& storePath, FileOperations& files, const 
 
 Status<FileError> copyStoreFiles(const QString& from, const QString& to, FileOperations& files, CopySource source)
 {
-    QTemporaryDir work(folderOf(to) + QStringLiteral("/.sorvane-copy-XXXXXX"));
+    QTemporaryDir work(folderOf(to) + QLatin1Char('/') + QLatin1String(copyFolderPrefix) + QStringLiteral("XXXXXX"));
     if (!work.isValid())
         return FileError {
             QStringLiteral("Could not create a temporary folder beside \"%1\": %2").arg(to, work.errorString())
@@ -185,6 +236,8 @@ Status<FileError> copyStoreFiles(const QString& from, const QString& to, FileOpe
             return FileError {
                 QStringLiteral("Could not copy \"%1\": %2").arg(from, QString::fromUtf8(sqlite3_errstr(stepped)))
             };
+        if (auto checked = quickCheck(output.db); !checked)
+            return FileError { QStringLiteral("The copy of \"%1\" failed its check: %2").arg(from, checked.error()) };
         // The pages carry the source's WAL flag; a rollback-journal copy is one self-contained file, and
         // the store switches it back to WAL when it opens it.
         if (sqlite3_exec(output.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)

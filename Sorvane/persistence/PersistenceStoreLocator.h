@@ -20,6 +20,8 @@ inline constexpr const char* storeFileName = "Sorvane.store";
 inline constexpr const char* backupFileName = "Sorvane.store.backup";
 inline constexpr const char* quarantinePrefix = "Sorvane.store.corrupt-";
 inline constexpr const char* sidecarSuffixes[] = { "-wal", "-shm" };
+// Temporary folders of copies in progress, beside the copy's destination.
+inline constexpr const char* copyFolderPrefix = ".sorvane-copy-";
 
 inline constexpr const char* legacyFolderName = "com.tavrelo.app";
 inline constexpr const char* legacyStoreFileName = "Tavrelo.store";
@@ -45,12 +47,15 @@ Result<QString, FatalError> storeURL(FileOperations& files, const Clock& clock);
 // was no store or it could not be moved.
 std::optional<QString> quarantineStore(const QString& storePath, FileOperations& files, const Clock& clock);
 
-// The background maintenance: checkpoint, then the daily backup.
+// The background maintenance: leftovers of killed copies removed, checkpoint, then the daily backup.
 void runMaintenance(const QString& storePath);
 void runMaintenance(const QString& storePath, FileOperations& files, const Clock& clock);
 
 // Truncating checkpoint on a connection of its own; silent when busy or failing.
 void checkpointWriteAheadLog(const QString& storePath);
+
+// Removes the temporary folders that copies killed midway left in `folder`. Only while no copy runs.
+void removeCopyLeftovers(const QString& folder);
 
 // Replaces "Sorvane.store.backup" unless it was already written today (local calendar day).
 void backUpStoreIfNeeded(const QString& storePath, FileOperations& files, const Clock& clock);
@@ -65,7 +70,8 @@ enum class CopySource {
 
 // Writes a self-contained copy of the database at `from` to `to`: the pages go through SQLite's online
 // backup into a temporary file beside `to`, which is synced and renamed over `to` only when complete.
-// No "-wal"/"-shm" is left beside the copy, and a failure leaves `to` as it was.
+// No "-wal"/"-shm" is left beside the copy, and a failure leaves `to` as it was. A copy that fails
+// SQLite's quick check is no usable store and is never written to `to`.
 Status<FileError> copyStoreFiles(const QString& from, const QString& to, FileOperations& files, CopySource source);
 
 std::optional<Date> modificationDate(const QString& path, const FileOperations& files);

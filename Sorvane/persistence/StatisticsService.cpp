@@ -18,14 +18,13 @@ QString dayKeyOf(QDate date)
     return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
-Result<std::shared_ptr<StoredDailySummary>, StoreError> fetchDay(ModelContext& context, const QString& key)
+// Every object for the day: the stored row first, then any insert still pending from a save whose
+// fetch failed.
+Result<std::vector<std::shared_ptr<StoredDailySummary>>, StoreError> fetchDay(ModelContext& context, const QString& key)
 {
     FetchDescriptor<StoredDailySummary> descriptor;
     descriptor.conditions.push_back(FetchCondition::where("dayKey", FetchCondition::Comparison::equal, key));
-    auto rows = context.fetch(descriptor);
-    if (!rows)
-        return rows.error();
-    return rows->empty() ? nullptr : rows->front();
+    return context.fetch(descriptor);
 }
 
 }
@@ -43,10 +42,10 @@ QString StatisticsService::dayKey(Date date)
 
 TodaySummary StatisticsService::loadTodaySummary(ModelContext& context) const
 {
-    auto row = fetchDay(context, dayKey(m_clock.now()));
-    if (!row || !*row)
+    auto rows = fetchDay(context, dayKey(m_clock.now()));
+    if (!rows || rows->empty())
         return TodaySummary {};
-    const StoredDailySummary& day = **row;
+    const StoredDailySummary& day = *rows->back();
     return TodaySummary { day.focusSeconds, day.breaksTaken, day.recoveryScore, day.focusAnchorAt, day.lastBreakAt,
         day.lastUpdatedAt };
 }
@@ -57,21 +56,27 @@ void StatisticsService::saveTodaySummary(ModelContext& context, double focusSeco
     const Date now = m_clock.now();
     const QString key = dayKey(now);
     auto fetched = fetchDay(context, key);
-    std::shared_ptr<StoredDailySummary> day = fetched ? *fetched : nullptr;
-    if (!day) {
+    std::vector<std::shared_ptr<StoredDailySummary>> days;
+    if (fetched)
+        days = std::move(fetched).value();
+    if (days.empty()) {
         // When the fetch failed, the row may still exist: the insert then merges into it by its
         // unique day key and keeps the stored anchor and last break.
-        day = std::make_shared<StoredDailySummary>(key, 0, 0, 100, now, std::nullopt, std::nullopt);
-        context.insert(day);
+        days.push_back(std::make_shared<StoredDailySummary>(key, 0, 0, 100, now, std::nullopt, std::nullopt));
+        context.insert(days.back());
     }
-    day->focusSeconds = focusSeconds;
-    day->breaksTaken = breaksTaken;
-    day->recoveryScore = recoveryScore;
-    day->lastUpdatedAt = now;
-    if (lastBreakAt)
-        day->lastBreakAt = lastBreakAt;
-    if (focusAnchorAt)
-        day->focusAnchorAt = focusAnchorAt;
+    // An insert left pending by a failed save is written after the stored row, so it must carry
+    // these newest values too, or it would put its older ones back.
+    for (const auto& day : days) {
+        day->focusSeconds = focusSeconds;
+        day->breaksTaken = breaksTaken;
+        day->recoveryScore = recoveryScore;
+        day->lastUpdatedAt = now;
+        if (lastBreakAt)
+            day->lastBreakAt = lastBreakAt;
+        if (focusAnchorAt)
+            day->focusAnchorAt = focusAnchorAt;
+    }
     // The persistence service has logged and counted a failure; the caller carries on either way.
     static_cast<void>(m_persistence.save(context, QStringLiteral("daily summary")));
 }

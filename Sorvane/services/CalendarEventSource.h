@@ -33,6 +33,7 @@ public:
     virtual CalendarAuthorizationStatus authorizationStatus() const = 0;
     // Asks for full access to events; `completion` receives whether it was granted.
     virtual void requestFullAccess(std::function<void(bool granted)> completion) = 0;
-    // Every event occurrence that overlaps [from, to), in the source's own order.
-    virtual std::vector<CalendarEvent> events(Date from, Date to) = 0;
+    // Every event occurrence that starts in [from, to), in the source's own order, handed to
+    // `completion` on the caller's thread: at once, or later when the source works elsewhere.
+    virtual void events(Date from, Date to, std::function<void(std::vector<CalendarEvent>)> completion) = 0;
 };

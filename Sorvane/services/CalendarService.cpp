@@ -46,21 +46,32 @@ std::optional<CalendarContext> CalendarService::currentContext(int withinMinutes
     }
     if (m_source.authorizationStatus() != CalendarAuthorizationStatus::fullAccess)
         return std::nullopt;
-    m_cachedContext = fetchContext(withinMinutes);
-    m_lastFetch = now;
+    if (m_isFetching)
+        return m_cachedContext;
+
+    const Date end = now + double(withinMinutes) * 60;
+    if (!std::isfinite(end.secondsSinceReferenceDate)) {
+        m_cachedContext.reset();
+        m_lastFetch = now;
+        return std::nullopt;
+    }
+    m_isFetching = true;
+    std::weak_ptr<CalendarService*> weakSelf = m_self;
+    m_source.events(now, end, [weakSelf, now, end](std::vector<CalendarEvent> events) {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        CalendarService& service = **self;
+        service.m_isFetching = false;
+        service.m_cachedContext = contextOf(std::move(events), now, end);
+        service.m_lastFetch = now;
+    });
+    // Fresh when the source answered at once; otherwise the previous answer until the new one arrives.
     return m_cachedContext;
 }
 
-std::optional<CalendarContext> CalendarService::fetchContext(int withinMinutes)
+CalendarContext CalendarService::contextOf(std::vector<CalendarEvent> events, Date now, Date end)
 {
-    if (m_source.authorizationStatus() != CalendarAuthorizationStatus::fullAccess)
-        return std::nullopt;
-    const Date now = m_clock.now();
-    const Date end = now + double(withinMinutes) * 60;
-    if (!std::isfinite(end.secondsSinceReferenceDate))
-        return std::nullopt;
-
-    std::vector<CalendarEvent> events = m_source.events(now, end);
     // An event already under way is no longer "next": only those starting at or after now count.
     std::erase_if(events, [now, end](const CalendarEvent& event) {
         return event.isAllDay || event.startDate < now || event.startDate >= end;

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 QString PendingCrashReports::folder()
@@ -29,17 +30,72 @@ QStringList PendingCrashReports::pendingFiles(const QString& folder)
     return files;
 }
 
+namespace {
+
+// The components of a path as the file system resolves them: empty and "." components dropped and
+// ".." taken back, so that "/home//alice" and "/home/./alice" read as "/home/alice".
+QStringList resolvedComponents(QStringView path)
+{
+    QStringList components;
+    for (QStringView component : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (component == QLatin1String("."))
+            continue;
+        if (component == QLatin1String("..")) {
+            if (!components.isEmpty())
+                components.removeLast();
+            continue;
+        }
+        components << component.toString();
+    }
+    return components;
+}
+
+bool startsWith(const QStringList& components, const QStringList& prefix)
+{
+    if (prefix.isEmpty() || components.size() < prefix.size())
+        return false;
+    return std::equal(prefix.begin(), prefix.end(), components.begin());
+}
+
+QString joined(const QStringList& components, qsizetype from)
+{
+    QString path;
+    for (qsizetype i = from; i < components.size(); ++i)
+        path += QLatin1Char('/') + components[i];
+    return path;
+}
+
+}
+
 QString PendingCrashReports::stripHomePaths(const QString& text, const QString& homePath)
 {
-    QString stripped = text;
-    const QString home = QDir::cleanPath(homePath);
+    const QStringList home = resolvedComponents(homePath);
     // A home of "/" or "" would turn every path into "~".
-    if (home.size() > 1) {
-        static const QString boundary = QStringLiteral("(?=[/\\s():'\"]|$)");
-        stripped.replace(QRegularExpression(QRegularExpression::escape(home) + boundary), QStringLiteral("~"));
+    const QString userName = home.isEmpty() ? QString() : home.last();
+
+    // A path runs from a slash to the first character that cannot be part of one in a report.
+    static const QRegularExpression pathPattern(QStringLiteral("/[^\\s():'\"\\[\\]<>,;=]*"));
+    QString stripped;
+    qsizetype copiedUpTo = 0;
+    for (const QRegularExpressionMatch& match : pathPattern.globalMatch(text)) {
+        QStringList components = resolvedComponents(match.capturedView());
+        QString replacement;
+        if (startsWith(components, home)) {
+            replacement = QLatin1Char('~') + joined(components, home.size());
+        } else if (components.size() >= 2
+            && (components[0] == QLatin1String("home") || components[0] == QLatin1String("Users"))) {
+            replacement = QLatin1Char('~') + joined(components, 2);
+        } else if (!userName.isEmpty() && components.contains(userName)) {
+            std::replace(components.begin(), components.end(), userName, QStringLiteral("~"));
+            replacement = joined(components, 0);
+        } else {
+            continue;
+        }
+        stripped += QStringView(text).mid(copiedUpTo, match.capturedStart() - copiedUpTo);
+        stripped += replacement;
+        copiedUpTo = match.capturedEnd();
     }
-    static const QRegularExpression otherHomes(QStringLiteral("/(?:home|Users)/[^/\\s():'\"]+"));
-    stripped.replace(otherHomes, QStringLiteral("~"));
+    stripped += QStringView(text).mid(copiedUpTo);
     return stripped;
 }
 

@@ -22,8 +22,9 @@ public:
     // Report files in `folder`, oldest name first.
     static QStringList pendingFiles(const QString& folder);
 
-    // Replaces the user's home folder, and any other /home/<name>, with "~" so that no user name
-    // leaves the machine.
+    // Replaces the user's home folder, and any other /home/<name>, with "~", however the path is
+    // spelled ("/home//alice", "/home/./alice"), and the user name (the home's last component) in any
+    // other path with "~", so that no user name leaves the machine.
     static QString stripHomePaths(const QString& text, const QString& homePath);
 
     // The JSON body posted for one report.

@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -327,6 +328,38 @@ TEST(AppStateOutcomeTest, EndingABreakRecordsItAndOnlyACreditedOneAsksForAReflec
     }
 }
 
+TEST(AppStateOutcomeTest, TheStatusItemFollowsABreakAsItStartsAndEnds)
+{
+    struct Case {
+        const char* label;
+        std::function<void(PromptRig&)> start;
+        std::function<void(PromptRig&)> end;
+    };
+    const Case cases[] = {
+        { "accepted prompt, countdown runs out", [](PromptRig& p) { p.state().acceptPrompt(); },
+            [](PromptRig& p) {
+                p.state().recoveryService().activeRecovery->remaining = 1;
+                p.rig.tick();
+            } },
+        { "break from the menu, ended by hand", [](PromptRig& p) { p.state().startRecovery(RecoveryType::eyes); },
+            [](PromptRig& p) { p.state().endRecovery(false); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PromptRig p;
+        MenuBarPresentation& item = p.state().menuBarPresentation();
+        c.start(p);
+        ASSERT_TRUE(p.state().activeRecovery());
+        EXPECT_EQ(item.recoveryType(), std::optional(p.state().activeRecovery()->type));
+        EXPECT_EQ(item.tooltip(), p.state().menuBarTooltipState().text());
+
+        c.end(p);
+        ASSERT_FALSE(p.state().activeRecovery());
+        EXPECT_EQ(item.recoveryType(), std::nullopt);
+        EXPECT_EQ(item.tooltip(), p.state().menuBarTooltipState().text());
+    }
+}
+
 TEST(AppStateOutcomeTest, ReflectionIsSavedOnceAndRefreshesCalibration)
 {
     PromptRig p;
@@ -351,9 +384,11 @@ TEST(AppStateOutcomeTest, TakeBreakFromTheNotification)
     {
         SCOPED_TRACE("prompt open, no window on screen: shown, then accepted");
         PromptRig p;
+        EXPECT_EQ(p.rig.menuBar.closeCount, 1) << "an open popover never stays up under a prompt";
         p.rig.presenter.presenting = false;
         p.rig.notifications.onTakeBreak();
         EXPECT_EQ(p.rig.presenter.presented.size(), 2u);
+        EXPECT_EQ(p.rig.menuBar.closeCount, 2);
         EXPECT_EQ(p.metrics().promptsDelivered, 1) << "showing it again is no new delivery";
         EXPECT_EQ(p.metrics().promptsAccepted, 1);
         EXPECT_TRUE(p.state().activeRecovery());
@@ -364,6 +399,7 @@ TEST(AppStateOutcomeTest, TakeBreakFromTheNotification)
         p.windowShows();
         p.rig.notifications.onTakeBreak();
         EXPECT_EQ(p.rig.presenter.presented.size(), 1u);
+        EXPECT_EQ(p.rig.menuBar.closeCount, 1);
         EXPECT_TRUE(p.state().activeRecovery());
     }
     {

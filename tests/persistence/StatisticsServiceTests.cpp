@@ -128,6 +128,32 @@ TEST_F(StatisticsServiceTest, ASaveAfterAFailedFetchKeepsTheStoredAnchorAndLastB
     EXPECT_EQ(days().size(), 1u);
 }
 
+TEST_F(StatisticsServiceTest, TheNewestSaveWinsOverOneThatFailedWithItsFetch)
+{
+    const Date anchor = clock.now() - 600;
+    statistics.saveTodaySummary(m_store.context(), 1200, 2, 91, anchor, std::nullopt);
+    m_store.open();
+
+    // The fetch and the save both fail: the inserted row stays pending with these older values.
+    m_store.setReadsFail(true);
+    m_store.setWritesFail(true);
+    clock.advance(30);
+    const Date newerAnchor = clock.now() - 60;
+    statistics.saveTodaySummary(m_store.context(), 1230, 3, 92, newerAnchor, std::nullopt);
+    EXPECT_EQ(persistence.consecutiveFailures(), 1);
+    m_store.setReadsFail(false);
+    m_store.setWritesFail(false);
+
+    clock.advance(30);
+    statistics.saveTodaySummary(m_store.context(), 1260, 4, 93, std::nullopt, std::nullopt);
+    EXPECT_EQ(persistence.consecutiveFailures(), 0);
+    const TodaySummary expected { 1260, 4, 93, newerAnchor, std::nullopt, clock.now() };
+    EXPECT_EQ(statistics.loadTodaySummary(m_store.context()), expected);
+    m_store.open();
+    EXPECT_EQ(statistics.loadTodaySummary(m_store.context()), expected);
+    EXPECT_EQ(days().size(), 1u);
+}
+
 TEST_F(StatisticsServiceTest, AFailedSaveIsCountedAndNotReported)
 {
     m_store.setWritesFail(true);

@@ -162,6 +162,35 @@ TEST_F(StoreFilesTest, QuarantineMovesTheStoreAndWhicheverSidecarsExist)
     }
 }
 
+TEST_F(StoreFilesTest, QuarantinesInOneSecondNeverReplaceEachOther)
+{
+    // A set-aside store is never deleted: a second (and third) quarantine within the same second,
+    // or beside a leftover sidecar of that name, takes a name of its own.
+    const QString first = folder() + "/Sorvane.store.corrupt-2025-03-07T14-05-09";
+    for (const char* contents : { "first", "second", "third" }) {
+        writeFile(store(), contents);
+        writeFile(store() + "-wal", QByteArray(contents) + "-wal");
+        ASSERT_TRUE(PersistenceStoreLocator::quarantineStore(store(), files, clock).has_value());
+    }
+    writeFile(folder() + "/Sorvane.store.corrupt-2025-03-07T14-05-09-4-shm", "leftover");
+    writeFile(store(), "fourth");
+    const auto fourth = PersistenceStoreLocator::quarantineStore(store(), files, clock);
+
+    auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    EXPECT_EQ(read(first), "first");
+    EXPECT_EQ(read(first + "-wal"), "first-wal");
+    EXPECT_EQ(read(first + "-2"), "second");
+    EXPECT_EQ(read(first + "-2-wal"), "second-wal");
+    EXPECT_EQ(read(first + "-3"), "third");
+    EXPECT_EQ(read(first + "-4-shm"), "leftover");
+    EXPECT_EQ(fourth, std::optional<QString>(first + "-5"));
+    EXPECT_EQ(read(first + "-5"), "fourth");
+    EXPECT_FALSE(QFileInfo::exists(store()));
+}
+
 TEST_F(StoreFilesTest, QuarantineWithoutAStoreOrWithAFailedMoveReturnsNothing)
 {
     EXPECT_FALSE(PersistenceStoreLocator::quarantineStore(store(), files, clock).has_value());
@@ -304,6 +333,65 @@ TEST_F(StoreFilesTest, StaleSidecarsBesideTheBackupAreRemoved)
     EXPECT_FALSE(QFileInfo::exists(backup() + "-wal"));
     Db copy(backup(), SQLITE_OPEN_READONLY);
     EXPECT_EQ(copy.text("PRAGMA integrity_check"), QStringLiteral("ok"));
+}
+
+// Overwrites the first bytes of a table's root page, as a failing disk or a torn write would.
+void damageTable(const QString& path, const char* table)
+{
+    qint64 rootPage = 0;
+    qint64 pageSize = 0;
+    {
+        Db db(path);
+        const QByteArray sql = QByteArray("SELECT rootpage FROM sqlite_schema WHERE name = '") + table + "'";
+        rootPage = db.scalar(sql.constData());
+        pageSize = db.scalar("PRAGMA page_size");
+    }
+    ASSERT_GT(rootPage, 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek((rootPage - 1) * pageSize));
+    file.write(QByteArray(64, '\xff'));
+}
+
+TEST_F(StoreFilesTest, ACopyThatFailsTheCheckNeverReplacesTheBackup)
+{
+    QDir().mkpath(folder());
+    {
+        Db writer(store());
+        writer.exec("CREATE TABLE t(x)");
+        writer.exec("INSERT INTO t VALUES (1)");
+    }
+    PersistenceStoreLocator::backUpStoreIfNeeded(store(), files, clock);
+    const QByteArray previous = fileHash(backup());
+    ASSERT_FALSE(previous.isEmpty());
+
+    damageTable(store(), "t");
+    setModificationTime(backup(), clock.now() - 86400);
+    LogCapture log("com.sorvane.app.Persistence");
+    PersistenceStoreLocator::backUpStoreIfNeeded(store(), files, clock);
+    EXPECT_EQ(fileHash(backup()), previous);
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_TRUE(log.messages().first().startsWith("Could not back up dedicated store: "));
+    EXPECT_EQ(folderEntries(), (QStringList { "Sorvane.store", "Sorvane.store.backup" }));
+}
+
+TEST_F(StoreFilesTest, MaintenanceRemovesCopyFoldersLeftByAKill)
+{
+    QDir().mkpath(folder());
+    Db(store()).exec("CREATE TABLE t(x)");
+    writeFile(folder() + "/.sorvane-copy-Ab12Cd/copy.store", "partial");
+    writeFile(folder() + "/.sorvane-copy-Ef34Gh/source.store", "partial");
+    // Only our own leftovers go: not a folder of another name, nor what a link of our pattern points to.
+    writeFile(folder() + "/keep/file", "kept");
+    writeFile(dirs.root() + "/elsewhere/file", "kept");
+    ASSERT_TRUE(QFile::link(dirs.root() + "/elsewhere", folder() + "/.sorvane-copy-link"));
+
+    PersistenceStoreLocator::runMaintenance(store(), files, clock);
+    EXPECT_EQ(
+        QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name),
+        (QStringList { ".sorvane-copy-link", "Sorvane.store", "Sorvane.store.backup", "keep" }));
+    EXPECT_TRUE(QFileInfo::exists(folder() + "/keep/file"));
+    EXPECT_TRUE(QFileInfo::exists(dirs.root() + "/elsewhere/file"));
 }
 
 class LegacyImportTest : public StoreFilesTest {

@@ -78,6 +78,77 @@ TEST_F(StoreOpeningTest, AStoreThatIsNotADatabaseIsQuarantinedAndReplaced)
     EXPECT_TRUE(opened->container->mainContext().fetch<StoredPassedPrompt>().hasValue());
 }
 
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+TEST_F(StoreOpeningTest, AStoreThatFailsTheQuickCheckIsQuarantinedUntouched)
+{
+    {
+        auto created = open();
+        ASSERT_TRUE(created.hasValue());
+    }
+    // A damaged table page: the file still opens, but every read and write of that table fails.
+    qint64 rootPage = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(store()).constData(), &db), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'ZSTOREDPASSEDPROMPT'", -1,
+                      &statement, nullptr),
+            SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        rootPage = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+    {
+        QFile file(store());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((rootPage - 1) * 4096));
+        file.write(QByteArray(64, '\xff'));
+    }
+    const QByteArray damaged = contents(store());
+
+    auto opened = open();
+    ASSERT_TRUE(opened.hasValue()) << opened.error().message.toStdString();
+    EXPECT_TRUE(opened->didResetCorruptStore);
+    EXPECT_EQ(contents(folder() + "/Sorvane.store.corrupt-2025-03-07T14-05-09"), damaged);
+    EXPECT_TRUE(opened->container->mainContext().fetch<StoredPassedPrompt>().hasValue());
+}
+
+TEST_F(StoreOpeningTest, AForeignLogBesideTheStoreIsSetAsideWithItByteForByte)
+{
+    {
+        auto created = open();
+        ASSERT_TRUE(created.hasValue());
+    }
+    // Another database's write-ahead log, as a sync tool or a partial restore can leave it.
+    const QString other = dirs.root() + "/other.db";
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(other).constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                  "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; PRAGMA application_id=77;"
+                  "CREATE TABLE notes(x); INSERT INTO notes VALUES ('not ours');",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    ASSERT_TRUE(QFile::copy(other + "-wal", store() + "-wal"));
+    sqlite3_close(writer);
+    const QByteArray store0 = contents(store());
+    const QByteArray log0 = contents(store() + "-wal");
+    ASSERT_GT(log0.size(), 0);
+
+    auto opened = open();
+    ASSERT_TRUE(opened.hasValue()) << opened.error().message.toStdString();
+    EXPECT_TRUE(opened->didResetCorruptStore);
+    const QString aside = folder() + "/Sorvane.store.corrupt-2025-03-07T14-05-09";
+    EXPECT_EQ(contents(aside), store0);
+    EXPECT_EQ(contents(aside + "-wal"), log0);
+    EXPECT_EQ(QDir(folder()).entryList({ ".sorvane-copy-*" }, QDir::AllEntries | QDir::Hidden), QStringList {});
+}
+
 TEST_F(StoreOpeningTest, AStoreThatCannotBeMovedAsideStopsTheLaunch)
 {
     writeStore(QByteArray(4096, 'x'));

@@ -143,6 +143,37 @@ TEST_F(CalendarServiceTest, ALateAnswerAfterTheServiceIsGoneIsHarmless)
     EXPECT_TRUE(completed);
 }
 
+TEST_F(CalendarServiceTest, ASourceThatAnswersLaterNeverHoldsUpTheQuestion)
+{
+    source.answerEventsLater = true;
+    source.storedEvents = { timed("Standup", 10 * 60) };
+    EXPECT_EQ(service.currentContext(30), std::nullopt) << "no answer yet";
+    EXPECT_EQ(service.currentContext(30), std::nullopt);
+    EXPECT_EQ(source.queries.size(), 1u) << "one question under way at a time";
+    source.answerEvents();
+    EXPECT_EQ(service.currentContext(30)->hasMeetingWithinMinutes, 10);
+
+    // Once the answer is a minute old a new one is asked for; the old one stands until it arrives.
+    clock.advance(60);
+    source.storedEvents = { timed("Review", 5 * 60) };
+    EXPECT_EQ(service.currentContext(30)->nextMeetingTitle, QStringLiteral("Standup"));
+    source.answerEvents();
+    EXPECT_EQ(service.currentContext(30)->nextMeetingTitle, QStringLiteral("Review"));
+    EXPECT_EQ(service.lastFetch(), start + 60);
+    EXPECT_EQ(source.queries.size(), 2u);
+}
+
+TEST_F(CalendarServiceTest, ALateEventAnswerAfterTheServiceIsGoneIsHarmless)
+{
+    source.answerEventsLater = true;
+    {
+        CalendarService shortLived(source, clock);
+        shortLived.currentContext(30);
+    }
+    source.answerEvents();
+    EXPECT_EQ(source.queries.size(), 1u);
+}
+
 TEST_F(CalendarServiceTest, AClockSetBackDoesNotKeepAnOldAnswer)
 {
     source.storedEvents = { timed("Standup", 600) };

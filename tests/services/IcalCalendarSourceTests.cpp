@@ -1,3 +1,4 @@
+#include "platform/IcalCalendarFiles.h"
 #include "platform/IcalCalendarSource.h"
 #include "services/CalendarService.h"
 
@@ -8,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
+#include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +50,14 @@ void write(const TempXdgDirs& dirs, const File& file)
     QFile out(path);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     out.write(file.text);
+}
+
+// Asks, lets the worker answer, and asks again: what the next evaluation sees.
+std::optional<CalendarContext> answer(CalendarService& service, int withinMinutes = 30)
+{
+    service.currentContext(withinMinutes);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.isFetching(); }, 60000));
+    return service.currentContext(withinMinutes);
 }
 
 struct IcsCase {
@@ -158,7 +170,7 @@ TEST_F(IcalCalendarSourceTest, NextEventFromCalendarFiles)
         IcalCalendarSource source;
         CalendarService service(source, clock);
         EXPECT_EQ(source.authorizationStatus(), CalendarAuthorizationStatus::fullAccess);
-        const std::optional<CalendarContext> context = service.currentContext(testCase.withinMinutes);
+        const std::optional<CalendarContext> context = answer(service, testCase.withinMinutes);
         ASSERT_TRUE(context);
         EXPECT_EQ(context->hasMeetingWithinMinutes, testCase.expected.hasMeetingWithinMinutes);
         EXPECT_EQ(context->nextMeetingTitle, testCase.expected.nextMeetingTitle);
@@ -174,7 +186,7 @@ TEST_F(IcalCalendarSourceTest, AccessIsFullWhileACalendarCanBeRead)
     bool granted = true;
     source.requestFullAccess([&](bool answer) { granted = answer; });
     EXPECT_FALSE(granted);
-    EXPECT_EQ(service.currentContext(30), std::nullopt);
+    EXPECT_EQ(answer(service), std::nullopt);
 
     // Neither a folder that looks like a calendar nor a link to nowhere can be read.
     const QString calendars = dirs.configHome() + QStringLiteral("/com.sorvane.app/calendars");
@@ -187,7 +199,7 @@ TEST_F(IcalCalendarSourceTest, AccessIsFullWhileACalendarCanBeRead)
     EXPECT_EQ(source.authorizationStatus(), CalendarAuthorizationStatus::fullAccess);
     source.requestFullAccess([&](bool answer) { granted = answer; });
     EXPECT_TRUE(granted);
-    EXPECT_EQ(service.currentContext(30)->hasMeetingWithinMinutes, 10);
+    EXPECT_EQ(answer(service)->hasMeetingWithinMinutes, 10);
 }
 
 TEST_F(IcalCalendarSourceTest, BrokenFilesGiveNoEventsAndDoNotStopOthers)
@@ -215,11 +227,11 @@ TEST_F(IcalCalendarSourceTest, BrokenFilesGiveNoEventsAndDoNotStopOthers)
         write(dirs, file);
     IcalCalendarSource source;
     CalendarService service(source, clock);
-    EXPECT_EQ(service.currentContext(30), CalendarContext {});
+    EXPECT_EQ(answer(service), CalendarContext {});
 
     write(dirs, { evolutionFile, calendar(event("ok", "SUMMARY:Fine\r\nDTSTART:20260309T102000\r\n")) });
     clock.advance(60);
-    EXPECT_EQ(service.currentContext(30), (CalendarContext { 19, QStringLiteral("Fine") }));
+    EXPECT_EQ(answer(service), (CalendarContext { 19, QStringLiteral("Fine") }));
 }
 
 TEST_F(IcalCalendarSourceTest, AChangedFileIsReadAgain)
@@ -228,15 +240,99 @@ TEST_F(IcalCalendarSourceTest, AChangedFileIsReadAgain)
     write(dirs, { ownFile, calendar(event("a", "SUMMARY:First\r\nDTSTART:20260309T101000\r\n")) });
     IcalCalendarSource source;
     CalendarService service(source, clock);
-    EXPECT_EQ(service.currentContext(30)->nextMeetingTitle, QStringLiteral("First"));
+    EXPECT_EQ(answer(service)->nextMeetingTitle, QStringLiteral("First"));
 
     write(dirs, { ownFile, calendar(event("a", "SUMMARY:Replaced\r\nDTSTART:20260309T102000\r\n")) });
     clock.advance(60);
-    EXPECT_EQ(service.currentContext(30), (CalendarContext { 19, QStringLiteral("Replaced") }));
+    EXPECT_EQ(answer(service), (CalendarContext { 19, QStringLiteral("Replaced") }));
 
     ASSERT_TRUE(QFile::remove(dirs.root() + QLatin1Char('/') + QString::fromUtf8(ownFile)));
     EXPECT_EQ(source.authorizationStatus(), CalendarAuthorizationStatus::denied);
-    EXPECT_TRUE(source.events(clock.now(), clock.now() + 3600).empty());
+    EXPECT_TRUE(IcalCalendarFiles().events(clock.now(), clock.now() + 3600).empty());
+}
+
+TEST_F(IcalCalendarSourceTest, AHostileFileCostsABoundedAmountAndKeepsOrdinaryEvents)
+{
+    // Twenty series an invitation could bring: decades-long instances every second or minute, and
+    // counted ones that must be walked from the year 2000; then two ordinary events in the same file.
+    QByteArray body;
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        body += event("hostile-" + n,
+            "SUMMARY:Series " + n + "\r\nDTSTART:20000101T000000Z\r\n"
+                + (i < 16 ? "DURATION:P3000W\r\nRRULE:FREQ=" + QByteArray(i % 2 ? "SECONDLY" : "MINUTELY") + "\r\n"
+                          : QByteArray("RRULE:FREQ=SECONDLY;COUNT=2000000000\r\n")));
+    }
+    body += event("standup", "SUMMARY:Standup\r\nDTSTART:20260309T101000\r\nDURATION:PT15M\r\n");
+    body += event("weekly", "SUMMARY:Weekly sync\r\nDTSTART:20250106T101200\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\n");
+    TempXdgDirs dirs;
+    write(dirs, { ownFile, calendar(body) });
+
+    IcalCalendarFiles files;
+    const Date now = clock.now();
+    for (int minute = 0; minute < 3; ++minute) {
+        SCOPED_TRACE(minute);
+        const Date from = now + 60.0 * minute;
+        const std::vector<CalendarEvent> events = files.events(from, from + 1800);
+        EXPECT_LE(events.size(), size_t(IcalCalendarFiles::maximumOccurrencesPerFile));
+        auto titled = [&](const char* title) {
+            return std::count_if(events.begin(), events.end(),
+                [&](const CalendarEvent& e) { return e.title == QString::fromUtf8(title); });
+        };
+        EXPECT_EQ(titled("Standup"), 1);
+        EXPECT_EQ(titled("Weekly sync"), 1);
+        for (const CalendarEvent& e : events)
+            EXPECT_TRUE(e.startDate >= from && e.startDate < from + 1800) << "only the window asked for";
+    }
+}
+
+TEST_F(IcalCalendarSourceTest, ExpansionsAreReusedUntilTheFileOrTheWindowMovesOn)
+{
+    TempXdgDirs dirs;
+    write(dirs,
+        { ownFile,
+            calendar(event("daily", "SUMMARY:Daily\r\nDTSTART:20250601T101500\r\nRRULE:FREQ=DAILY;COUNT=1000\r\n")) });
+    IcalCalendarFiles files;
+    Date now = clock.now();
+    for (int question = 0; question < 10; ++question, now = now + 60)
+        EXPECT_EQ(files.events(now, now + 1800).size(), 1u);
+    EXPECT_EQ(files.expansionCount(), 1);
+
+    // Past the margin the next day's instance needs a new expansion.
+    EXPECT_EQ(files.events(now + 86400, now + 86400 + 1800).size(), 1u);
+    EXPECT_EQ(files.expansionCount(), 2);
+
+    write(dirs,
+        { ownFile,
+            calendar(event("daily", "SUMMARY:Moved\r\nDTSTART:20250601T102000\r\nRRULE:FREQ=DAILY;COUNT=1000\r\n")) });
+    EXPECT_EQ(files.events(now + 86400, now + 86400 + 1800).front().title, QStringLiteral("Moved"));
+    EXPECT_EQ(files.expansionCount(), 3);
+}
+
+TEST_F(IcalCalendarSourceTest, AnswersComeLaterOnTheAskingThread)
+{
+    TempXdgDirs dirs;
+    write(dirs, { ownFile, calendar(event("a", "SUMMARY:A\r\nDTSTART:20260309T101000\r\n")) });
+    IcalCalendarSource source;
+    std::optional<std::vector<CalendarEvent>> answered;
+    QThread* answeredOn = nullptr;
+    source.events(clock.now(), clock.now() + 1800, [&](std::vector<CalendarEvent> events) {
+        answered = std::move(events);
+        answeredOn = QThread::currentThread();
+    });
+    EXPECT_FALSE(answered) << "the question returns before the files are read";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.has_value(); }, 60000));
+    EXPECT_EQ(answeredOn, QThread::currentThread());
+    ASSERT_EQ(answered->size(), 1u);
+
+    // A source that goes away with a question under way answers nothing.
+    bool lateAnswer = false;
+    {
+        IcalCalendarSource leaving;
+        leaving.events(clock.now(), clock.now() + 1800, [&](std::vector<CalendarEvent>) { lateAnswer = true; });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(lateAnswer);
 }
 
 }

@@ -62,6 +62,13 @@ Status<FileError> FailingFileOperations::rename(const QString& from, const QStri
     return SystemFileOperations::shared().rename(from, to);
 }
 
+Status<FileError> FailingFileOperations::renameWithoutReplacing(const QString& from, const QString& to)
+{
+    if (shouldFail(Operation::rename, to))
+        return injected(to);
+    return SystemFileOperations::shared().renameWithoutReplacing(from, to);
+}
+
 Status<FileError> FailingFileOperations::copy(const QString& from, const QString& to)
 {
     if (shouldFail(Operation::copy, from))

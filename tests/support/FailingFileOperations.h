@@ -18,6 +18,8 @@ public:
     Status<FileError> createDirectory(const QString& path, int mode) override;
     Status<FileError> remove(const QString& path) override;
     Status<FileError> rename(const QString& from, const QString& to) override;
+    // Fails under the rules of rename.
+    Status<FileError> renameWithoutReplacing(const QString& from, const QString& to) override;
     Status<FileError> copy(const QString& from, const QString& to) override;
     Result<QByteArray, FileError> readAll(const QString& path) const override;
     std::optional<Date> modificationDate(const QString& path) const override;

@@ -2,8 +2,11 @@
 
 #include "services/CalendarEventSource.h"
 
+#include <utility>
+
 // Answers with the events and access the test sets and counts every question. An access request is
-// answered at once unless `answerLater` is set; then the test calls `answerAccess`.
+// answered at once unless `answerLater` is set; then the test calls `answerAccess`. The same holds for
+// events with `answerEventsLater` and `answerEvents`.
 class FakeCalendarEventSource final : public CalendarEventSource {
 public:
     CalendarAuthorizationStatus authorizationStatus() const override
@@ -19,10 +22,18 @@ public:
         else
             completion(grant);
     }
-    std::vector<CalendarEvent> events(Date from, Date to) override
+    void events(Date from, Date to, std::function<void(std::vector<CalendarEvent>)> completion) override
     {
         queries.push_back({ from, to });
-        return storedEvents;
+        if (answerEventsLater)
+            pendingEvents = std::move(completion);
+        else
+            completion(storedEvents);
+    }
+    void answerEvents()
+    {
+        if (auto answer = std::exchange(pendingEvents, nullptr))
+            answer(storedEvents);
     }
     void answerAccess(bool granted)
     {
@@ -38,9 +49,11 @@ public:
     CalendarAuthorizationStatus status { CalendarAuthorizationStatus::fullAccess };
     bool grant { true };
     bool answerLater { false };
+    bool answerEventsLater { false };
     std::vector<CalendarEvent> storedEvents;
     std::vector<Query> queries;
     int requestCount { 0 };
     mutable int statusCount { 0 };
     std::function<void(bool)> pendingAnswer;
+    std::function<void(std::vector<CalendarEvent>)> pendingEvents;
 };

@@ -109,6 +109,35 @@ TEST(PendingCrashReports, stripsHomePaths)
         QStringLiteral("/opt/app/x"));
 }
 
+TEST(PendingCrashReports, stripsTheHomeAndTheUserNameInEverySpelling)
+{
+    struct Case {
+        const char* home;
+        const char* line;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "/home/alice", "/home//alice/bin/sorvane(+0x10)", "~/bin/sorvane(+0x10)" },
+        { "/home/alice", "/home/./alice/.local/lib.so", "~/.local/lib.so" },
+        { "/home/alice", "//home/alice//bin/x", "~/bin/x" },
+        { "/home/alice", "/home/bob/../alice/x", "~/x" },
+        { "/home/alice", "file:///home//alice/notes", "file:~/notes" },
+        { "/home/alice/", "at /home/alice: done", "at ~: done" },
+        { "/srv/users/alice", "/srv//users//alice/bin/x", "~/bin/x" },
+        { "/srv/users/alice", "/srv/./users/alice", "~" },
+        { "/srv/users/alice", "/media/alice/disk/x", "/media/~/disk/x" },
+        { "/srv/users/alice", "/home//carol/x", "~/x" },
+        // Paths without a home or user name keep their spelling.
+        { "/home/alice", "/usr//lib/./libQt6Core.so.6(+0x99)", "/usr//lib/./libQt6Core.so.6(+0x99)" },
+        { "/home/alice", "/opt/alicette/x", "/opt/alicette/x" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(PendingCrashReports::stripHomePaths(QString::fromUtf8(c.line), QString::fromUtf8(c.home)),
+            QString::fromUtf8(c.expected));
+    }
+}
+
 class CrashReportFilesTest : public ::testing::Test {
 protected:
     QString writeReport(const QString& name, const QByteArray& text)

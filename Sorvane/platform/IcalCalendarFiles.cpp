@@ -1,0 +1,440 @@
+#include "platform/IcalCalendarFiles.h"
+
+#include "model/XdgPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <libical/ical.h>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace {
+
+// Steps a series walks in one turn before the next series has its turn.
+constexpr int stepsPerTurn = 64;
+
+// Seconds since the Unix epoch; a DATE or a floating time is read in local time.
+std::optional<double> unixSeconds(icaltimetype time)
+{
+    if (icaltime_is_null_time(time))
+        return std::nullopt;
+    if (time.is_date || (!time.zone && !icaltime_is_utc(time))) {
+        const QDate date(time.year, time.month, time.day);
+        const QTime clock = time.is_date ? QTime(0, 0) : QTime(time.hour, time.minute, time.second);
+        const QDateTime local(date, clock);
+        if (!local.isValid())
+            return std::nullopt;
+        return double(local.toSecsSinceEpoch());
+    }
+    icaltimezone* utc = icaltimezone_get_utc_timezone();
+    const icaltimetype inUtc = icaltime_is_utc(time) ? time : icaltime_convert_to_zone(time, utc);
+    return double(icaltime_as_timet(inUtc));
+}
+
+// The same moment in the form of `like` (DATE, floating, UTC or zoned), for starting a recurrence
+// iterator near the window.
+icaltimetype timeLike(double seconds, const icaltimetype& like)
+{
+    if (like.is_date || (!like.zone && !icaltime_is_utc(like))) {
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(seconds));
+        icaltimetype time = icaltime_null_time();
+        time.year = local.date().year();
+        time.month = local.date().month();
+        time.day = local.date().day();
+        time.is_date = like.is_date;
+        if (!like.is_date) {
+            time.hour = local.time().hour();
+            time.minute = local.time().minute();
+            time.second = local.time().second();
+        }
+        return time;
+    }
+    icaltimezone* utc = icaltimezone_get_utc_timezone();
+    const icaltimetype inUtc = icaltime_from_timet_with_zone(time_t(seconds), 0, utc);
+    if (icaltime_is_utc(like))
+        return inUtc;
+    // Converted by hand: made directly in a zone of the file's own, the time comes back in UTC.
+    return icaltime_convert_to_zone(inUtc, const_cast<icaltimezone*>(like.zone));
+}
+
+// A TZID that names no VTIMEZONE of the file may still be a zone the system knows ("Europe/Berlin").
+icaltimetype withZone(icaltimetype time, icalproperty* property)
+{
+    if (!property || time.is_date || time.zone || icaltime_is_utc(time))
+        return time;
+    icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+    if (!tzid)
+        return time;
+    const char* name = icalparameter_get_tzid(tzid);
+    if (!name || !*name)
+        return time;
+    icaltimezone* zone = icaltimezone_get_builtin_timezone(name);
+    if (!zone)
+        zone = icaltimezone_get_builtin_timezone_from_tzid(name);
+    if (zone)
+        icaltime_set_timezone(&time, zone);
+    return time;
+}
+
+std::optional<QString> titleOf(icalcomponent* event)
+{
+    const char* summary = icalcomponent_get_summary(event);
+    if (!summary)
+        return std::nullopt;
+    const QString title = QString::fromUtf8(summary);
+    if (title.trimmed().isEmpty())
+        return std::nullopt;
+    return title;
+}
+
+// VEVENTs of a VCALENDAR, of several concatenated calendars, or a bare VEVENT.
+void collectEvents(icalcomponent* component, std::vector<icalcomponent*>& events, int depth = 0)
+{
+    if (icalcomponent_isa(component) == ICAL_VEVENT_COMPONENT) {
+        events.push_back(component);
+        return;
+    }
+    if (depth > 1)
+        return;
+    for (icalcomponent* child = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); child;
+         child = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(child);
+        if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VCALENDAR_COMPONENT)
+            collectEvents(child, events, depth + 1);
+    }
+}
+
+// Starts of the instances that moved elsewhere (RECURRENCE-ID) or were removed (EXDATE).
+using ExcludedStarts = std::set<double>;
+
+ExcludedStarts exceptionDates(icalcomponent* event)
+{
+    ExcludedStarts excluded;
+    for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); property;
+         property = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+        if (const std::optional<double> start = unixSeconds(withZone(icalproperty_get_exdate(property), property)))
+            excluded.insert(*start);
+    }
+    return excluded;
+}
+
+std::vector<double> recurrenceDates(icalcomponent* event)
+{
+    std::vector<double> starts;
+    for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); property;
+         property = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+        const icaldatetimeperiodtype rdate = icalproperty_get_rdate(property);
+        const icaltimetype time = icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
+        if (const std::optional<double> start = unixSeconds(withZone(time, property)))
+            starts.push_back(*start);
+    }
+    return starts;
+}
+
+struct IteratorDeleter {
+    void operator()(icalrecur_iterator* iterator) const { icalrecur_iterator_free(iterator); }
+};
+using RecurrenceIterator = std::unique_ptr<icalrecur_iterator, IteratorDeleter>;
+
+bool isReadableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
+}
+
+}
+
+// One VEVENT, digested once per file version.
+struct IcalCalendarFiles::Series {
+    std::optional<QString> title;
+    double duration { 0 };
+    bool isAllDay { false };
+    // Starts known without walking a rule: the event itself when it does not recur (or is a moved
+    // instance), and its RDATEs; excluded starts are already left out.
+    std::vector<double> fixedStarts;
+    // The RRULE to walk, if any, from DTSTART (in the file's zone), skipping `excluded`.
+    icalproperty* rule { nullptr };
+    icaltimetype dtstart {};
+    double start { 0 };
+    ExcludedStarts excluded;
+
+    CalendarEvent occurrence(double at) const
+    {
+        return CalendarEvent {
+            .title = title,
+            .startDate = Date::fromUnix(at),
+            .endDate = Date::fromUnix(at + duration),
+            .isAllDay = isAllDay,
+        };
+    }
+};
+
+// The occurrences of one file version that start in [from, until), and how far they are complete:
+// every occurrence starting before `completeUntil` is among them.
+struct IcalCalendarFiles::Expansion {
+    double from { 0 };
+    double completeUntil { 0 };
+    std::vector<CalendarEvent> occurrences;
+};
+
+namespace {
+
+using Series = IcalCalendarFiles::Series;
+
+std::optional<Series> digest(icalcomponent* event, const std::map<QByteArray, ExcludedStarts>& movedByUid)
+{
+    icalproperty* dtstartProperty = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    if (!dtstartProperty)
+        return std::nullopt;
+    Series series;
+    series.dtstart = withZone(icalcomponent_get_dtstart(event), dtstartProperty);
+    const std::optional<double> start = unixSeconds(series.dtstart);
+    if (!start)
+        return std::nullopt;
+    series.start = *start;
+    icaltimetype dtend = icalcomponent_get_dtend(event);
+    dtend = withZone(dtend, icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY));
+    const std::optional<double> end = unixSeconds(dtend);
+    series.duration = end && *end > *start ? *end - *start : 0;
+    series.title = titleOf(event);
+    series.isAllDay = series.dtstart.is_date;
+
+    icalproperty* rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+    const bool isMovedInstance = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) != nullptr;
+    std::vector<double> dates = recurrenceDates(event);
+    if (isMovedInstance || (!rule && dates.empty())) {
+        series.fixedStarts.push_back(*start);
+        return series;
+    }
+
+    series.excluded = exceptionDates(event);
+    if (const char* uid = icalcomponent_get_uid(event)) {
+        if (auto moved = movedByUid.find(QByteArray(uid)); moved != movedByUid.end())
+            series.excluded.insert(moved->second.begin(), moved->second.end());
+    }
+    if (rule)
+        series.rule = rule;
+    else
+        dates.insert(dates.begin(), *start);
+    for (double date : dates) {
+        if (!series.excluded.contains(date))
+            series.fixedStarts.push_back(date);
+    }
+    return series;
+}
+
+std::vector<Series> digestFile(icalcomponent* root)
+{
+    std::vector<icalcomponent*> events;
+    collectEvents(root, events);
+
+    // Instances of a series that were moved are listed as events of their own with a RECURRENCE-ID;
+    // the series must not show them a second time at their old start.
+    std::map<QByteArray, ExcludedStarts> movedByUid;
+    for (icalcomponent* event : events) {
+        icalproperty* recurrenceId = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+        const char* uid = icalcomponent_get_uid(event);
+        if (!recurrenceId || !uid)
+            continue;
+        const icaltimetype original = withZone(icalcomponent_get_recurrenceid(event), recurrenceId);
+        if (const std::optional<double> start = unixSeconds(original))
+            movedByUid[QByteArray(uid)].insert(*start);
+    }
+    std::vector<Series> series;
+    for (icalcomponent* event : events) {
+        if (std::optional<Series> digested = digest(event, movedByUid))
+            series.push_back(std::move(*digested));
+    }
+    return series;
+}
+
+// A rule being walked: where its iterator stands and the last start it returned.
+struct Walk {
+    size_t series { 0 };
+    RecurrenceIterator iterator;
+    double reached { 0 };
+    bool done { false };
+};
+
+RecurrenceIterator startWalk(const Series& series, double from)
+{
+    const icalrecurrencetype rule = icalproperty_get_rrule(series.rule);
+    RecurrenceIterator iterator(icalrecur_iterator_new(rule, series.dtstart));
+    // Jumping to the window keeps long-running series cheap; a COUNT rule must be walked from its first
+    // instance, as must a window before the series.
+    if (iterator && rule.count == 0 && from > series.start
+        && !icalrecur_iterator_set_start(iterator.get(), timeLike(from, series.dtstart)))
+        iterator.reset(icalrecur_iterator_new(rule, series.dtstart));
+    return iterator;
+}
+
+}
+
+void IcalCalendarFiles::ComponentDeleter::operator()(icalcomponent_impl* component) const
+{
+    icalcomponent_free(component);
+}
+
+IcalCalendarFiles::IcalCalendarFiles()
+{
+    // libical may be built to abort on a parse error; a broken calendar file must not end the program.
+    icalerror_set_errors_are_fatal(0);
+}
+
+IcalCalendarFiles::~IcalCalendarFiles() = default;
+
+QStringList IcalCalendarFiles::calendarFiles()
+{
+    QStringList files;
+    const QDir own(XdgPaths::configHome() + QLatin1Char('/') + QLatin1String(XdgPaths::appFolderName)
+        + QStringLiteral("/calendars"));
+    for (const QString& name : own.entryList({ QStringLiteral("*.ics") }, QDir::Files, QDir::Name))
+        files << own.filePath(name);
+    const QDir evolution(XdgPaths::dataHome() + QStringLiteral("/evolution/calendar"));
+    for (const QString& name : evolution.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString path = evolution.filePath(name) + QStringLiteral("/calendar.ics");
+        if (QFileInfo::exists(path))
+            files << path;
+    }
+    return files;
+}
+
+IcalCalendarFiles::ParsedFile* IcalCalendarFiles::parsedFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!isReadableFile(path)) {
+        m_files.erase(path);
+        return nullptr;
+    }
+    if (auto cached = m_files.find(path); cached != m_files.end()) {
+        ParsedFile& file = cached->second;
+        if (file.size == info.size() && file.modified == info.lastModified()
+            && file.metadataChanged == info.metadataChangeTime())
+            return &file;
+    }
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly)) {
+        m_files.erase(path);
+        return nullptr;
+    }
+    const QByteArray text = input.readAll();
+    ParsedFile& file = m_files[path];
+    file.size = info.size();
+    file.modified = info.lastModified();
+    file.metadataChanged = info.metadataChangeTime();
+    file.expansion.reset();
+    file.series.clear();
+    file.root.reset(text.isEmpty() ? nullptr : icalparser_parse_string(text.constData()));
+    if (file.root)
+        file.series = digestFile(file.root.get());
+    return &file;
+}
+
+namespace {
+
+// Expands a file's series over [from, until) within `budget` steps (lowered by the steps taken).
+std::unique_ptr<IcalCalendarFiles::Expansion> expand(
+    const std::vector<Series>& series, double from, double until, int& budget, const std::atomic_bool* cancelled)
+{
+    std::vector<std::vector<CalendarEvent>> found(series.size());
+    int kept = 0;
+    // False once the file has given as many occurrences as it may.
+    auto keep = [&](size_t index, double start) {
+        if (start < from || start >= until)
+            return true;
+        if (kept == IcalCalendarFiles::maximumOccurrencesPerFile)
+            return false;
+        ++kept;
+        found[index].push_back(series[index].occurrence(start));
+        return true;
+    };
+
+    bool full = false;
+    std::vector<Walk> walks;
+    for (size_t index = 0; index < series.size(); ++index) {
+        for (double start : series[index].fixedStarts)
+            full = !keep(index, start) || full;
+        if (series[index].rule) {
+            if (RecurrenceIterator iterator = startWalk(series[index], from))
+                walks.push_back(Walk { index, std::move(iterator), std::min(from, series[index].start), false });
+        }
+    }
+
+    // Occurrences that are not walked were dropped: nothing past `from` is known to be complete.
+    double completeUntil = full ? from : until;
+    auto unfinished
+        = [&] { return std::any_of(walks.begin(), walks.end(), [](const Walk& walk) { return !walk.done; }); };
+    while (!full && budget > 0 && unfinished() && !(cancelled && cancelled->load(std::memory_order_relaxed))) {
+        for (Walk& walk : walks) {
+            for (int step = 0; !walk.done && !full && step < stepsPerTurn && budget > 0; ++step) {
+                --budget;
+                const icaltimetype next = icalrecur_iterator_next(walk.iterator.get());
+                if (icaltime_is_null_time(next)) {
+                    walk.done = true;
+                    break;
+                }
+                const std::optional<double> start = unixSeconds(next);
+                if (!start)
+                    continue;
+                walk.reached = *start;
+                if (*start >= until)
+                    walk.done = true;
+                else if (!series[walk.series].excluded.contains(*start))
+                    full = !keep(walk.series, *start);
+            }
+            if (full)
+                break;
+        }
+    }
+    // A walk cut short is complete only up to where it stopped.
+    for (const Walk& walk : walks) {
+        if (!walk.done)
+            completeUntil = std::min(completeUntil, walk.reached);
+    }
+
+    auto expansion = std::make_unique<IcalCalendarFiles::Expansion>();
+    expansion->from = from;
+    expansion->completeUntil = completeUntil;
+    for (std::vector<CalendarEvent>& occurrences : found)
+        std::move(occurrences.begin(), occurrences.end(), std::back_inserter(expansion->occurrences));
+    return expansion;
+}
+
+}
+
+std::vector<CalendarEvent> IcalCalendarFiles::events(Date fromDate, Date toDate, const std::atomic_bool* cancelled)
+{
+    const double from = fromDate.unixSeconds();
+    const double to = toDate.unixSeconds();
+    std::vector<CalendarEvent> out;
+    const QStringList files = calendarFiles();
+    for (auto it = m_files.begin(); it != m_files.end();)
+        it = files.contains(it->first) ? std::next(it) : m_files.erase(it);
+
+    int questionBudget = maximumStepsPerQuestion;
+    for (const QString& path : files) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            break;
+        ParsedFile* file = parsedFile(path);
+        if (!file || !file->root)
+            continue;
+        Expansion* expansion = file->expansion.get();
+        if (!expansion || from < expansion->from || to > expansion->completeUntil) {
+            int budget = std::min(maximumStepsPerFile, questionBudget);
+            const int granted = budget;
+            file->expansion = expand(file->series, from, to + expansionMargin, budget, cancelled);
+            questionBudget -= granted - budget;
+            ++m_expansionCount;
+            expansion = file->expansion.get();
+        }
+        for (const CalendarEvent& occurrence : expansion->occurrences) {
+            const double start = occurrence.startDate.unixSeconds();
+            if (start >= from && start < to)
+                out.push_back(occurrence);
+        }
+    }
+    return out;
+}

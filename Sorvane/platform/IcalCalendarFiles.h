@@ -1,0 +1,70 @@
+#pragma once
+
+#include "services/CalendarEventSource.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+struct icalcomponent_impl;
+
+// The user's calendars as iCalendar files: our own folder $XDG_CONFIG_HOME/com.sorvane.app/calendars/*.ics
+// and Evolution's local calendars $XDG_DATA_HOME/evolution/calendar/*/calendar.ics, read on the thread
+// that calls it (IcalCalendarSource runs it on its worker).
+//
+// A calendar file is outside input (an invitation can put events into it), so the work per question is
+// bounded: a file is parsed once per version, its recurrences are expanded over the window asked for
+// plus a margin and the expansion is reused by later questions inside it, and one expansion walks at
+// most a fixed number of recurrence steps and keeps at most a fixed number of occurrences. The steps
+// are shared out between a file's series in turns, so one endless series cannot starve the others.
+class IcalCalendarFiles final {
+public:
+    // Recurrence steps of one expansion of one file, and of all files for one question.
+    static constexpr int maximumStepsPerFile = 100000;
+    static constexpr int maximumStepsPerQuestion = 4 * maximumStepsPerFile;
+    // Occurrences one expansion of one file keeps.
+    static constexpr int maximumOccurrencesPerFile = 10000;
+    // How far past the window an expansion reaches, so that the questions of the next hours reuse it.
+    static constexpr double expansionMargin = 6 * 3600;
+
+    IcalCalendarFiles();
+    ~IcalCalendarFiles();
+    IcalCalendarFiles(const IcalCalendarFiles&) = delete;
+    IcalCalendarFiles& operator=(const IcalCalendarFiles&) = delete;
+
+    // Every event occurrence that starts in [from, to), file by file, each file's events in their order.
+    // Stops early, with what it has, once `cancelled` is set.
+    std::vector<CalendarEvent> events(Date from, Date to, const std::atomic_bool* cancelled = nullptr);
+
+    // Every calendar file that exists now, our own folder first, each group sorted by name.
+    static QStringList calendarFiles();
+
+    // How many expansions have run so far (for tests and benchmarks).
+    int expansionCount() const { return m_expansionCount; }
+
+    // A VEVENT digested once per file version, and the occurrences of one expansion; defined with the
+    // code that makes them.
+    struct Series;
+    struct Expansion;
+
+private:
+    struct ComponentDeleter {
+        void operator()(icalcomponent_impl* component) const;
+    };
+    struct ParsedFile {
+        QDateTime modified;
+        QDateTime metadataChanged;
+        qint64 size { -1 };
+        std::unique_ptr<icalcomponent_impl, ComponentDeleter> root;
+        std::vector<Series> series;
+        std::unique_ptr<Expansion> expansion;
+    };
+
+    ParsedFile* parsedFile(const QString& path);
+
+    std::map<QString, ParsedFile> m_files;
+    int m_expansionCount { 0 };
+};

@@ -1,0 +1,134 @@
+#include "platform/IcalCalendarFiles.h"
+#include "platform/IcalCalendarSource.h"
+#include "support/ManualClock.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+
+namespace {
+
+// A 3 KB calendar an invitation could bring: twenty long-running recurring series, sixteen of them
+// lasting decades so that every instance overlaps any window, four counted ones that must be walked
+// from their first instance, and one ordinary meeting.
+QByteArray hostileCalendar()
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n";
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += "BEGIN:VEVENT\r\nUID:hostile-" + n + "\r\nSUMMARY:Series " + n + "\r\nDTSTART:2000010"
+            + QByteArray::number(1 + i % 9) + "T000000Z\r\n";
+        text += i < 16 ? "DURATION:P3000W\r\nRRULE:FREQ=" + QByteArray(i % 2 ? "SECONDLY" : "MINUTELY") + "\r\n"
+                       : QByteArray("DURATION:PT1S\r\nRRULE:FREQ=SECONDLY;COUNT=2000000000\r\n");
+        text += "END:VEVENT\r\n";
+    }
+    text += "BEGIN:VEVENT\r\nUID:standup\r\nSUMMARY:Standup\r\nDTSTART:20260309T091000Z\r\nDURATION:PT15M\r\n"
+            "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    return text;
+}
+
+// An ordinary calendar: a few dozen weekly and daily meetings and some single events.
+QByteArray ordinaryCalendar()
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n";
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += "BEGIN:VEVENT\r\nUID:ordinary-" + n + "\r\nSUMMARY:Meeting " + n + "\r\nDTSTART:202501"
+            + QByteArray::number(10 + i % 18) + "T" + QByteArray::number(10 + i % 8) + "0000Z\r\nDURATION:PT30M\r\n";
+        if (i % 3 == 0)
+            text += "RRULE:FREQ=WEEKLY\r\n";
+        else if (i % 3 == 1)
+            text += "RRULE:FREQ=DAILY;COUNT=400\r\n";
+        text += "END:VEVENT\r\n";
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+struct CalendarFolder {
+    explicit CalendarFolder(const QByteArray& text)
+    {
+        const QString folder = dirs.configHome() + QStringLiteral("/com.sorvane.app/calendars");
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/invited.ics"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            std::abort();
+    }
+    TempXdgDirs dirs;
+    ScopedTimeZone zone { "Europe/Berlin" };
+};
+
+// One question as the calendar service asks it every minute (the next 30 minutes), answered on the
+// calling thread: the work the source's worker does.
+void question(benchmark::State& state, const QByteArray& text)
+{
+    CalendarFolder folder(text);
+    IcalCalendarFiles files;
+    Date now = ManualClock::localDate(2026, 3, 9, 10, 0);
+    size_t events = 0;
+    for (auto _ : state) {
+        events = files.events(now, now + 1800).size();
+        now = now + 60;
+    }
+    state.counters["events"] = double(events);
+    state.counters["expansions"] = double(files.expansionCount());
+}
+
+// The same question for a calendar file changed since the last one, so that nothing is reused.
+void changedFileQuestion(benchmark::State& state, const QByteArray& text)
+{
+    CalendarFolder folder(text);
+    const Date now = ManualClock::localDate(2026, 3, 9, 10, 0);
+    for (auto _ : state) {
+        IcalCalendarFiles files;
+        benchmark::DoNotOptimize(files.events(now, now + 1800));
+    }
+}
+
+void BM_HostileCalendarQuestion(benchmark::State& state)
+{
+    question(state, hostileCalendar());
+}
+BENCHMARK(BM_HostileCalendarQuestion)->Unit(benchmark::kMillisecond);
+
+void BM_HostileCalendarChangedFile(benchmark::State& state)
+{
+    changedFileQuestion(state, hostileCalendar());
+}
+BENCHMARK(BM_HostileCalendarChangedFile)->Unit(benchmark::kMillisecond);
+
+void BM_OrdinaryCalendarQuestion(benchmark::State& state)
+{
+    question(state, ordinaryCalendar());
+}
+BENCHMARK(BM_OrdinaryCalendarQuestion)->Unit(benchmark::kMicrosecond);
+
+// What the GUI thread spends on a question: handing it to the worker.
+void BM_HostileCalendarQuestionOnTheAskingThread(benchmark::State& state)
+{
+    CalendarFolder folder(hostileCalendar());
+    IcalCalendarSource source;
+    Date now = ManualClock::localDate(2026, 3, 9, 10, 0);
+    int answers = 0;
+    for (auto _ : state) {
+        source.events(now, now + 1800, [&answers](std::vector<CalendarEvent>) { ++answers; });
+        now = now + 60;
+    }
+    // Outside the timed loop: the answers the worker sends back.
+    while (answers < int(state.iterations()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+BENCHMARK(BM_HostileCalendarQuestionOnTheAskingThread)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
