@@ -15,13 +15,20 @@ void HandwritingFont::registerIfNeeded()
 {
     if (g_attempted)
         return;
+    // Set before the attempt, so that a failure is never retried.
     g_attempted = true;
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Caveat-Medium.ttf"));
+    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(resourcePath));
     if (id < 0)
         return;
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (!families.isEmpty())
         g_family = families.first();
+}
+
+bool HandwritingFont::isAvailable()
+{
+    registerIfNeeded();
+    return !g_family.isEmpty();
 }
 
 QFont HandwritingFont::handwriting(double pointSize)
@@ -33,4 +40,12 @@ QFont HandwritingFont::handwriting(double pointSize)
     font.setWeight(QFont::Medium);
     font.setPointSizeF(pointSize);
     return font;
+}
+
+std::optional<QFont> HandwritingFont::font(double pixelSize)
+{
+    if (!isAvailable())
+        return std::nullopt;
+    // Layouts count in pixels; at Qt's 96 dpi logical resolution a pixel is three quarters of a point.
+    return handwriting(pixelSize * 0.75);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "about/AboutWindowController.h"
+#include "about/FeedbackWindowController.h"
+#include "about/UrlOpening.h"
 #include "app/AppState.h"
 #include "menubar/MenuBarController.h"
 #include "menubar/MenuBarInterruptHost.h"
@@ -10,6 +13,7 @@
 #include "platform/DesktopAppCatalog.h"
 #include "platform/DesktopMotionSetting.h"
 #include "platform/HttpsCrashReportUploader.h"
+#include "platform/HttpsFeedbackTransport.h"
 #include "platform/HttpsUpdateTransfer.h"
 #include "platform/IcalCalendarSource.h"
 #include "platform/QtPermissionsDesktop.h"
@@ -62,5 +66,10 @@ struct ProductionServices {
     QtDelayScheduler windowScheduler;
     std::unique_ptr<RecoveryWindowFactory> windowFactory;
     std::unique_ptr<InterruptWindowController> windowPresenter;
+    // The About and feedback windows; the tray menu opens them with show().
+    HttpsFeedbackTransport feedbackTransport;
+    DesktopUrlOpener urls;
+    AboutWindowController about { { &application, &dockVisibility, &urls, &feedbackTransport } };
+    FeedbackWindowController feedback { &feedbackTransport, &application };
     std::unique_ptr<AppState> appState;
 };

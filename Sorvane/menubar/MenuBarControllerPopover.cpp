@@ -1,6 +1,7 @@
 #include "menubar/MenuBarController.h"
 
 #include "app/AppState.h"
+#include "history/HistoryTabView.h"
 #include "menubar/MenuBarRootView.h"
 #include "menubar/PopoverHost.h"
 #include "menubar/PopoverNotifications.h"
@@ -14,7 +15,14 @@ PopoverHost* MenuBarController::popover()
 {
     if (m_popover || !m_appState)
         return m_popover;
-    m_popover = new PopoverHost(*m_appState, SystemClock::shared(), nullptr, PopoverContentFactory {}, this);
+    PopoverContentFactory content;
+    content.history
+        = [](AppState& appState, QWidget* parent) -> QWidget* { return new HistoryTabView(appState, parent); };
+    content.refreshHistory = [](QWidget* view, int token) {
+        if (auto* history = qobject_cast<HistoryTabView*>(view))
+            history->setRefreshToken(token);
+    };
+    m_popover = new PopoverHost(*m_appState, SystemClock::shared(), nullptr, std::move(content), this);
     m_popover->setSuppressionTest([this] { return isPopoverSuppressed(); });
     m_popover->setAnchorProvider([this]() -> std::optional<QRect> {
         if (!m_statusItem)

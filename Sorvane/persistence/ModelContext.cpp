@@ -311,6 +311,14 @@ Result<SqliteStatement*, StoreError> ModelContext::cachedStatement(
     return &slot;
 }
 
+Result<SqliteStatement*, StoreError> ModelContext::cachedReadStatement(EntityState& entityState, const QByteArray& sql)
+{
+    auto slot = entityState.fetchStatements.find(sql);
+    if (slot == entityState.fetchStatements.end())
+        slot = entityState.fetchStatements.emplace(sql, SqliteStatement()).first;
+    return cachedStatement(slot->second, sql, StoreError::Phase::read);
+}
+
 Result<std::vector<std::shared_ptr<PersistentModel>>, StoreError> ModelContext::fetchObjects(
     const EntityDescriptor& entity, const Request& request)
 {
@@ -325,10 +333,7 @@ Result<std::vector<std::shared_ptr<PersistentModel>>, StoreError> ModelContext::
     const bool limitInSql = request.fetchLimit && !request.predicate && !pending;
 
     const QByteArray sql = selectSql(entity, request.conditions, request.sortBy, resolved, limitInSql);
-    auto slot = entityState.fetchStatements.find(sql);
-    if (slot == entityState.fetchStatements.end())
-        slot = entityState.fetchStatements.emplace(sql, SqliteStatement()).first;
-    auto prepared = cachedStatement(slot->second, sql, StoreError::Phase::read);
+    auto prepared = cachedReadStatement(entityState, sql);
     if (!prepared)
         return prepared.error();
     SqliteStatement& select = *prepared.value();
@@ -432,6 +437,63 @@ Result<std::vector<std::shared_ptr<PersistentModel>>, StoreError> ModelContext::
     if (request.fetchLimit && !limitInSql && results.size() > static_cast<size_t>(std::max(0, *request.fetchLimit)))
         results.resize(static_cast<size_t>(std::max(0, *request.fetchLimit)));
     return results;
+}
+
+Result<ModelContext::Aggregate, StoreError> ModelContext::aggregateRows(
+    const EntityDescriptor& entity, const std::vector<FetchCondition>& conditions, const char* sumAttribute)
+{
+    ResolvedRequest resolved;
+    if (auto error = resolve(entity, conditions, {}, resolved))
+        return *error;
+    const int sumIndex = sumAttribute ? entity.indexOf(sumAttribute) : -1;
+    if (sumAttribute && sumIndex < 0) {
+        return StoreError(StoreError::Kind::invalidRequest,
+            QStringLiteral("%1 has no attribute %2").arg(QLatin1String(entity.name), QLatin1String(sumAttribute)));
+    }
+    auto numeric = [](const SqlValue& value) {
+        if (const auto* integer = std::get_if<qint64>(&value))
+            return static_cast<double>(*integer);
+        if (const auto* real = std::get_if<double>(&value))
+            return *real;
+        return 0.0;
+    };
+
+    Aggregate aggregate;
+    if (hasPendingChanges(entity)) {
+        auto objects = fetchObjects(entity, Request { conditions, {}, std::nullopt, {} });
+        if (!objects)
+            return objects.error();
+        aggregate.count = static_cast<qint64>(objects->size());
+        if (sumIndex >= 0) {
+            for (const auto& object : *objects)
+                aggregate.sum += numeric(entity.attributes[static_cast<size_t>(sumIndex)].get(*object));
+        }
+        return aggregate;
+    }
+
+    // TOTAL() is 0.0 over no rows, where SUM() would be NULL.
+    QByteArray sql = "SELECT COUNT(*), ";
+    sql += sumIndex >= 0 ? "TOTAL(" + entity.attributes[static_cast<size_t>(sumIndex)].column + ")" : QByteArray("0");
+    sql += " FROM " + entity.table;
+    for (size_t i = 0; i < conditions.size(); ++i) {
+        sql += i == 0 ? " WHERE " : " AND ";
+        sql += entity.attributes[static_cast<size_t>(resolved.conditionAttributes[i])].column;
+        sql += comparisonOperator(conditions[i].comparison);
+    }
+    auto prepared = cachedReadStatement(state(entity), sql);
+    if (!prepared)
+        return prepared.error();
+    SqliteStatement& select = *prepared.value();
+    StatementUse use(select);
+    int parameter = 1;
+    for (const FetchCondition& condition : conditions)
+        select.bind(parameter++, condition.value);
+    const int code = select.step();
+    if (code != SQLITE_ROW)
+        return m_database.lastError(code, StoreError::Phase::read);
+    aggregate.count = select.columnInt64(0);
+    aggregate.sum = numeric(select.column(1));
+    return aggregate;
 }
 
 Status<StoreError> ModelContext::save()

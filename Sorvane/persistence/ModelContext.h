@@ -54,6 +54,20 @@ public:
         return typed;
     }
 
+    // How many rows meet every condition and the sum of one numeric attribute over them (0 when
+    // there are none, or when sumAttribute is null). Pending changes count, as in a fetch. With nothing
+    // pending for the model this is a single aggregate query, so totals never load the rows.
+    struct Aggregate {
+        qint64 count { 0 };
+        double sum { 0 };
+    };
+    template<typename T>
+    Result<Aggregate, StoreError> aggregate(
+        const std::vector<FetchCondition>& conditions, const char* sumAttribute = nullptr)
+    {
+        return aggregateRows(T::entity(), conditions, sumAttribute);
+    }
+
     Status<StoreError> save();
     bool hasChanges() const;
 
@@ -94,10 +108,13 @@ private:
 
     Result<std::vector<std::shared_ptr<PersistentModel>>, StoreError> fetchObjects(
         const EntityDescriptor& entity, const Request& request);
+    Result<Aggregate, StoreError> aggregateRows(
+        const EntityDescriptor& entity, const std::vector<FetchCondition>& conditions, const char* sumAttribute);
     Status<StoreError> writePendingChanges(std::vector<SavedUpdate>& updates, std::vector<SavedInsert>& inserts);
     void applySavedChanges(std::vector<SavedUpdate>& updates, std::vector<SavedInsert>& inserts);
     Result<SqliteStatement*, StoreError> cachedStatement(
         SqliteStatement& slot, const QByteArray& sql, StoreError::Phase phase);
+    Result<SqliteStatement*, StoreError> cachedReadStatement(EntityState& entityState, const QByteArray& sql);
     EntityState& state(const EntityDescriptor& entity);
     Tracked* findTracked(const PersistentModel& object);
     bool hasPendingChanges(const EntityDescriptor& entity) const;

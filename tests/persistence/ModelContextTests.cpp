@@ -356,3 +356,39 @@ TEST(ModelContextTest, AnUnknownAttributeIsAnInvalidRequest)
     ASSERT_FALSE(rows);
     EXPECT_EQ(rows.error().kind(), StoreError::Kind::invalidRequest);
 }
+
+TEST(ModelContextTest, AggregatesAgreeWithFetchesWithAndWithoutPendingChanges)
+{
+    TestStore store;
+    ModelContext& context = store.open().mainContext();
+    auto first = focusSession(100, 600);
+    context.insert(first);
+    context.insert(focusSession(200, 300));
+    context.insert(focusSession(900, 1000));
+    ASSERT_TRUE(context.save());
+
+    const std::vector<FetchCondition> window { FetchCondition::where(
+                                                   "startedAt", Comparison::greaterOrEqual, Date::fromReference(100)),
+        FetchCondition::where("startedAt", Comparison::less, Date::fromReference(900)) };
+    auto saved = context.aggregate<StoredFocusSession>(window, "durationSeconds");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->count, 2);
+    EXPECT_EQ(saved->sum, 900);
+
+    // Pending changes count as they do in a fetch.
+    first->durationSeconds = 650;
+    context.insert(focusSession(300, 50));
+    context.insert(focusSession(950, 50));
+    auto pending = context.aggregate<StoredFocusSession>(window, "durationSeconds");
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->count, 3);
+    EXPECT_EQ(pending->sum, 1000);
+
+    auto none = context.aggregate<StoredFocusSession>(
+        { FetchCondition::where("startedAt", Comparison::greater, Date::fromReference(5000)) }, "durationSeconds");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->count, 0);
+    EXPECT_EQ(none->sum, 0);
+
+    EXPECT_FALSE(context.aggregate<StoredFocusSession>({}, "noSuchAttribute"));
+}

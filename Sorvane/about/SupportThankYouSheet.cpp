@@ -1,0 +1,69 @@
+#include "about/SupportThankYouSheet.h"
+
+#include "about/AboutStyle.h"
+#include "about/SheetControls.h"
+#include "about/SheetOverlay.h"
+#include "about/WrappingText.h"
+#include "app/AppState.h"
+#include "design/Palette.h"
+#include "design/PlainInteractiveButtonStyle.h"
+#include "model/L10n.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+SupportThankYouSheet::SupportThankYouSheet(QWidget* parent)
+    : SheetContent(parent)
+{
+    QVBoxLayout* stack = makeColumn(sheetWidth);
+    stack->addWidget(SheetControls::badge([](QPainter& painter, const QRectF& bounds) {
+        painter.setFont(AboutStyle::systemFont(22));
+        painter.setPen(Palette::accent());
+        painter.drawText(bounds, Qt::AlignCenter, QStringLiteral("\u2661"));
+    }),
+        0, Qt::AlignHCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    texts->addWidget(SheetControls::label(L10n::literal("Thank you"), AboutStyle::systemFont(16, QFont::DemiBold),
+                         Palette::textPrimary()),
+        0, Qt::AlignHCenter);
+    auto* line = new WrappingText(L10n::literal("Your support helps keep Sorvane free, independent, and improving."),
+        AboutStyle::systemFont(12), Palette::textSecondary());
+    line->setAlignment(Qt::AlignHCenter);
+    line->setLineSpacing(2);
+    texts->addWidget(line);
+    stack->addLayout(texts);
+    m_doneButton = SheetControls::doneButton();
+    stack->addWidget(m_doneButton);
+    connect(m_doneButton, &QAbstractButton::clicked, this, &SheetContent::dismissRequested);
+}
+
+SupportThankYouPresenter::SupportThankYouPresenter(AppState& appState, QWidget* host)
+    : QObject(host)
+    , m_appState(appState)
+    , m_host(host)
+{
+    connect(&appState, &AppState::showSupportThankYouChanged, this, &SupportThankYouPresenter::follow);
+    follow();
+}
+
+SupportThankYouSheet* SupportThankYouPresenter::sheet() const
+{
+    return m_overlay ? qobject_cast<SupportThankYouSheet*>(m_overlay->sheet()) : nullptr;
+}
+
+void SupportThankYouPresenter::follow()
+{
+    if (!m_host)
+        return;
+    if (m_appState.showSupportThankYou() && !m_overlay) {
+        m_overlay = SheetOverlay::present(m_host, new SupportThankYouSheet);
+        connect(m_overlay, &SheetOverlay::dismissed, this, [this] {
+            m_overlay = nullptr;
+            m_appState.setShowSupportThankYou(false);
+        });
+    } else if (!m_appState.showSupportThankYou() && m_overlay) {
+        m_overlay->dismiss();
+    }
+}
