@@ -4,6 +4,7 @@
 #include "menubar/PopoverGeometry.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
@@ -97,7 +98,21 @@ TEST(PopoverX11Test, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickOrSe
     }
     QSystemTrayIcon icon { QIcon(pixmap) };
     icon.show();
-    ASSERT_TRUE(waitFor([&] { return icon.geometry().isValid() && icon.geometry().width() > 0; }));
+    // The tray host resizes and moves itself once the icon docks; clicks wait until the icon stays put.
+    QRect settled;
+    QElapsedTimer still;
+    still.start();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QRect now = icon.geometry();
+            if (now != settled) {
+                settled = now;
+                still.restart();
+            }
+            return settled.isValid() && settled.width() > 0 && still.elapsed() > 400;
+        },
+        10000))
+        << "the icon never settled in the tray";
     p.host->setAnchorProvider([&icon]() -> std::optional<QRect> { return icon.geometry(); });
     QObject::connect(&icon, &QSystemTrayIcon::activated, [&](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
@@ -112,7 +127,9 @@ TEST(PopoverX11Test, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickOrSe
     ASSERT_TRUE(waitFor([] { return activeWindow() != 0; }));
 
     clickAt(icon.geometry().center());
-    ASSERT_TRUE(waitFor([&] { return p.host->isShown(); })) << "a click on the icon opens the popover";
+    ASSERT_TRUE(waitFor([&] { return p.host->isShown(); }))
+        << "a click on the icon opens the popover; clicked at " << icon.geometry().center().x() << ","
+        << icon.geometry().center().y() << ", pointer at " << QCursor::pos().x() << "," << QCursor::pos().y();
     MenuBarPopoverPanel& panel = p.panel();
     const QRect expected
         = PopoverGeometry::frame(icon.geometry(), panel.size(), QGuiApplication::primaryScreen()->availableGeometry());
