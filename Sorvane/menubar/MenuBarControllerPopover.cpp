@@ -5,6 +5,7 @@
 #include "menubar/MenuBarRootView.h"
 #include "menubar/PopoverHost.h"
 #include "menubar/PopoverNotifications.h"
+#include "menubar/PopoverSuppression.h"
 #include "model/Clock.h"
 
 #include <QSystemTrayIcon>
@@ -29,6 +30,9 @@ PopoverHost* MenuBarController::popover()
             return std::nullopt;
         return statusItemAnchor();
     });
+    // A banner, the full-screen prompt or the menu keeps the popover hidden through this host.
+    m_suppression->setPopover(m_popover);
+    connect(m_popover, &QObject::destroyed, this, [this] { m_suppression->setPopover(nullptr); });
     PopoverNotifications& notifications = PopoverNotifications::shared();
     connect(m_popover, &PopoverHost::prewarmed, &notifications, &PopoverNotifications::popoverPanelPrewarmed);
     connect(m_popover, &PopoverHost::panelBuilt, this, [this] {

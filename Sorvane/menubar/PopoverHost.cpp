@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 PopoverHost::PopoverHost(
     AppState& appState, const Clock& clock, DelayScheduler* scheduler, PopoverContentFactory factory, QObject* parent)
@@ -201,6 +202,17 @@ void PopoverHost::hideForSuppression()
     m_appState.setPopoverPanelVisible(false);
     if (wasShown)
         emit shownChanged(false);
+}
+
+void PopoverHost::restoreOpacity()
+{
+    if (m_panel)
+        m_panel->setWindowOpacity(1);
+}
+
+bool PopoverHost::isPopoverWindow(const QWindow* window) const
+{
+    return window && m_panel && m_panel->windowHandle() == window;
 }
 
 void PopoverHost::handleStatusItemClick()

@@ -2,6 +2,7 @@
 
 #include "menubar/PopoverContentFactory.h"
 #include "menubar/PopoverPanelSizeSync.h"
+#include "menubar/PopoverSuppression.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,8 +23,8 @@ class QScreen;
 // The popover as the menu-bar controller runs it: builds the panel and its root view on first need,
 // prewarms it hidden at launch, shows it under the tray icon, toggles it on a click, closes it, keeps
 // it back while suppressed, shows it for the after-break question as soon as suppression allows, and
-// applies the size the content asks for.
-class PopoverHost final : public QObject, public PopoverSizeSink {
+// applies the size the content asks for. Popover suppression drives it through SuppressiblePopover.
+class PopoverHost final : public QObject, public PopoverSizeSink, public SuppressiblePopover {
     Q_OBJECT
 public:
     static constexpr QPoint parkingOrigin { -10000, -10000 };
@@ -54,7 +55,11 @@ public:
     void show();
     void close();
     // Hides the panel (transparent, parked, ordered out) without removing its monitors.
-    void hideForSuppression();
+    void hideForSuppression() override;
+    // Full opacity again; a hidden panel stays hidden.
+    void restoreOpacity() override;
+    void closePopover() override { close(); }
+    bool isPopoverWindow(const QWindow* window) const override;
     // A left click on the tray icon: toggles, ignored while suppressed.
     void handleStatusItemClick();
     void showIfHidden();
