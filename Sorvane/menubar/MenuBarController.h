@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppState;
+class FloatingWindowHinting;
 class PopoverSuppression;
 class QtDelayScheduler;
 class MenuBarPresentation;
@@ -64,6 +65,9 @@ public:
     // Builds the panel and mounts its tabs once off-screen, so the first click shows it at once.
     void prewarmPanel();
     void showPopoverIfHidden();
+    // What the desktop is told about the popover's window (above, every workspace, no taskbar entry);
+    // not owned.
+    void setPopoverWindowHints(FloatingWindowHinting* hints);
     // What the popover hosts from other parts; after setup(), before the prewarm.
     void setPopoverContent(PopoverContentFactory factory);
     PopoverHost* popover();
@@ -86,4 +90,5 @@ private:
     std::unique_ptr<QtDelayScheduler> m_suppressionScheduler;
     std::unique_ptr<PopoverSuppression> m_suppression;
     QPointer<PopoverHost> m_popover;
+    FloatingWindowHinting* m_popoverWindowHints { nullptr };
 };

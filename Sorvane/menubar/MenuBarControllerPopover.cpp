@@ -25,6 +25,7 @@ PopoverHost* MenuBarController::popover()
     };
     m_popover = new PopoverHost(*m_appState, SystemClock::shared(), nullptr, std::move(content), this);
     m_popover->setSuppressionTest([this] { return isPopoverSuppressed(); });
+    m_popover->setWindowHints(m_popoverWindowHints);
     m_popover->setAnchorProvider([this]() -> std::optional<QRect> {
         if (!m_statusItem)
             return std::nullopt;
@@ -40,6 +41,13 @@ PopoverHost* MenuBarController::popover()
             &MenuBarRootView::openSettings);
     });
     return m_popover;
+}
+
+void MenuBarController::setPopoverWindowHints(FloatingWindowHinting* hints)
+{
+    m_popoverWindowHints = hints;
+    if (m_popover)
+        m_popover->setWindowHints(hints);
 }
 
 void MenuBarController::setPopoverContent(PopoverContentFactory factory)

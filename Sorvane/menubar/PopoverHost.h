@@ -16,6 +16,7 @@
 class AppState;
 class Clock;
 class DelayScheduler;
+class FloatingWindowHinting;
 class MenuBarPopoverPanel;
 class MenuBarRootView;
 class QScreen;
@@ -41,6 +42,9 @@ public:
     void setSuppressionTest(std::function<bool()> isSuppressed);
     // What the popover hosts from other parts; only before the panel is built.
     void setContentFactory(PopoverContentFactory factory);
+    // Tells the desktop to keep the panel above, on every workspace and out of the taskbar and pager;
+    // not owned. Without it the panel carries only Qt's own window flags.
+    void setWindowHints(FloatingWindowHinting* hints) { m_windowHints = hints; }
     // The tray icon's area in screen pixels; none while there is no tray icon.
     void setAnchorProvider(std::function<std::optional<QRect>()> anchor);
 
@@ -89,6 +93,7 @@ private:
     std::optional<QRect> anchor() const;
     QScreen* anchorScreen() const;
     QRect frameFor(QSize size) const;
+    void applyWindowHints();
 
     AppState& m_appState;
     const Clock& m_clock;
@@ -97,6 +102,7 @@ private:
     PopoverContentFactory m_factory;
     std::function<bool()> m_isSuppressed;
     std::function<std::optional<QRect>()> m_anchor;
+    FloatingWindowHinting* m_windowHints { nullptr };
     QPointer<MenuBarPopoverPanel> m_panel;
     QPointer<MenuBarRootView> m_rootView;
     QSize m_lastContentSize { 0, 0 };
