@@ -1,5 +1,7 @@
 #include "menubar/MenuBarController.h"
 
+#include "about/SheetOverlay.h"
+#include "about/SupportThankYouSheet.h"
 #include "app/AppState.h"
 #include "history/HistoryTabView.h"
 #include "menubar/MenuBarRootView.h"
@@ -22,6 +24,13 @@ PopoverHost* MenuBarController::popover()
     content.refreshHistory = [](QWidget* view, int token) {
         if (auto* history = qobject_cast<HistoryTabView*>(view))
             history->setRefreshToken(token);
+    };
+    // The thank-you note sits as a sheet over the popover's content; its Done or Escape ends it.
+    content.thankYouSheet = [](std::function<void()> onDone, QWidget* parent) -> QWidget* {
+        auto* host = new QWidget(parent);
+        SheetOverlay* overlay = SheetOverlay::present(host, new SupportThankYouSheet);
+        connect(overlay, &SheetOverlay::dismissed, host, std::move(onDone));
+        return host;
     };
     m_popover = new PopoverHost(*m_appState, SystemClock::shared(), nullptr, std::move(content), this);
     m_popover->setSuppressionTest([this] { return isPopoverSuppressed(); });

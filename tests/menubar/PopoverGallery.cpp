@@ -1,10 +1,13 @@
 // Renders the popover's Now tab offscreen to PNG, at 1x and 2x, in the states a user meets: each load
-// level, a waiting prompt, paused monitoring, a running break and the fade into a break, into the folder given on the command line.
+// level, a waiting prompt, paused monitoring, a running break, the fade into a break and the thank-you
+// sheet, into the folder given on the command line.
 
 #include "PopoverRig.h"
+#include "app/AppState.h"
 #include "design/Animation.h"
 #include "design/Environment.h"
 #include "design/ManualAnimationTime.h"
+#include "menubar/MenuBarController.h"
 #include "menubar/MenuBarRootView.h"
 
 #include <QApplication>
@@ -126,6 +129,14 @@ int main(int argc, char** argv)
         time.advance(0.2);
         ok &= save(p, folder, QStringLiteral("now-fading-into-break"));
         AnimationSettings::setInstant(true);
+    }
+    {
+        // The popover as the program builds it, after the support page's link.
+        PopoverRig p;
+        MenuBarController controller;
+        controller.setup(p.state(), nullptr);
+        p.state().setShowSupportThankYou(true);
+        ok &= save(*controller.popover(), folder, QStringLiteral("now-thank-you"));
     }
     return ok ? 0 : 1;
 }

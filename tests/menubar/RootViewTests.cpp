@@ -325,3 +325,40 @@ TEST(RootViewTest, TheSelectedTabReplacesItsSymbolWithTheEffectOthersAtOnce)
     EXPECT_EQ(now->name(), QStringLiteral("figure.run"));
     EXPECT_FALSE(now->isReplacing()) << "Reduce Motion: at once";
 }
+
+// The popover as the program builds it, with the link's two steps: the flag, then the showing.
+TEST(RootViewTest, TheSupportLinkShowsTheThankYouSheetOverThePopoverAndDoneClosesOnlyTheSheet)
+{
+    AppStateRig rig;
+    rig.make();
+    MenuBarController controller;
+    controller.setup(*rig.state, nullptr);
+    const auto visibleSheet = [&]() -> SupportThankYouSheet* {
+        for (SupportThankYouSheet* sheet : controller.popover()->rootView()->findChildren<SupportThankYouSheet*>()) {
+            if (sheet->isVisible())
+                return sheet;
+        }
+        return nullptr;
+    };
+
+    rig.state->setShowSupportThankYou(true);
+    controller.showPopover();
+    PopoverHost* host = controller.popover();
+    ASSERT_TRUE(host->isShown());
+    SupportThankYouSheet* sheet = visibleSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->width(), SupportThankYouSheet::sheetWidth);
+    const QRect popover = host->rootView()->rect();
+    EXPECT_LE(std::abs(sheet->mapTo(host->rootView(), sheet->rect().center()).x() - popover.center().x()), 1)
+        << "centred over the popover";
+
+    sheet->doneButton()->click();
+    PopoverRig::drainEvents();
+    EXPECT_FALSE(rig.state->showSupportThankYou());
+    EXPECT_EQ(visibleSheet(), nullptr);
+    EXPECT_TRUE(host->isShown()) << "the popover underneath stays open";
+
+    rig.state->setShowSupportThankYou(true);
+    controller.showPopover();
+    EXPECT_NE(visibleSheet(), nullptr) << "the next link shows it again";
+}
