@@ -1,6 +1,7 @@
 // The whole program as a user runs it: a Release build under a private X server with a window manager,
 // a tray host and a session bus of its own, against temporary XDG folders. One minute idle, then one
-// minute with about 40 key presses a second injected through xdotool; CPU time is read from /proc.
+// minute each of about 40 key presses a second (a letter, then a modifier) injected through xdotool;
+// CPU time is read from /proc.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -119,6 +120,30 @@ private:
     qint64 m_busPid { 0 };
 };
 
+struct InputMinute {
+    double cpuPerMinute { 0 };
+    double eventsPerSecond { 0 };
+};
+
+// One xdotool run types the whole minute: a separate process per event would cost more than what is
+// measured. Nothing has the focus in the private session, so the keys go nowhere.
+InputMinute typeForAMinute(const PrivateSession& session, qint64 pid, const QString& key)
+{
+    const int events = int(measuredSeconds * 1000 / keyDelayMs);
+    QStringList arguments { QStringLiteral("key"), QStringLiteral("--delay"), QString::number(keyDelayMs) };
+    for (int i = 0; i < events; ++i)
+        arguments << key;
+    QProcess input;
+    input.setProcessEnvironment(session.environment);
+    const double cpu = cpuSeconds(pid);
+    QElapsedTimer clock;
+    clock.start();
+    input.start(QStringLiteral("xdotool"), arguments);
+    input.waitForFinished(int(measuredSeconds * 3000));
+    const double seconds = clock.elapsed() / 1000.0;
+    return { (cpuSeconds(pid) - cpu) / (seconds / 60.0), events / seconds };
+}
+
 void BM_WholeProcessMinute(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -152,28 +177,20 @@ void BM_WholeProcessMinute(benchmark::State& state)
         const double idleCpu = (cpuSeconds(pid) - cpu) / idleMinutes;
         const double idleRss = residentMegabytes(pid);
 
-        // One xdotool run types the whole minute: a separate process per event would cost more than
-        // what is measured.
-        const int events = int(measuredSeconds * 1000 / keyDelayMs);
-        QStringList arguments { QStringLiteral("key"), QStringLiteral("--delay"), QString::number(keyDelayMs) };
-        for (int i = 0; i < events; ++i)
-            arguments << QStringLiteral("shift");
-        QProcess input;
-        input.setProcessEnvironment(session.environment);
-        cpu = cpuSeconds(pid);
-        clock.restart();
-        input.start(QStringLiteral("xdotool"), arguments);
-        input.waitForFinished(int(measuredSeconds * 3000));
-        const double inputSeconds = clock.elapsed() / 1000.0;
-        const double inputCpu = (cpuSeconds(pid) - cpu) / (inputSeconds / 60.0);
+        const InputMinute letters = typeForAMinute(session, pid, QStringLiteral("a"));
+        // A modifier key changes the keyboard state, which the X server sends to the toolkit of every
+        // client (Qt keeps its key mapping with it): a cost of any X application, shown apart.
+        const InputMinute modifiers = typeForAMinute(session, pid, QStringLiteral("shift"));
         const double inputRss = residentMegabytes(pid);
 
         sorvane.terminate();
         sorvane.waitForFinished(10000);
 
         state.counters["idle_cpu_s_per_min"] = idleCpu;
-        state.counters["input_cpu_s_per_min"] = inputCpu;
-        state.counters["input_events_per_s"] = events / inputSeconds;
+        state.counters["input_cpu_s_per_min"] = letters.cpuPerMinute;
+        state.counters["input_events_per_s"] = letters.eventsPerSecond;
+        state.counters["modifier_input_cpu_s_per_min"] = modifiers.cpuPerMinute;
+        state.counters["modifier_events_per_s"] = modifiers.eventsPerSecond;
         state.counters["rss_mb_after_idle_min"] = idleRss;
         state.counters["rss_mb_after_input_min"] = inputRss;
         state.counters["clean_exit"] = sorvane.exitStatus() == QProcess::NormalExit && sorvane.exitCode() == 0;
