@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -18,17 +19,32 @@ namespace {
 constexpr double measuredSeconds = 60;
 constexpr int keyDelayMs = 25;
 
-// utime + stime of every thread of the process, in seconds.
-double cpuSeconds(qint64 pid)
+// Time on the CPU of each live thread, in seconds, from the scheduler's own account
+// (/proc/<pid>/task/*/schedstat, nanoseconds). The tick-sampled utime/stime of /proc/<pid>/stat
+// over-counts a process that wakes on timers: it tends to be running when the sampling tick fires.
+using ThreadTimes = QHash<QString, double>;
+
+ThreadTimes threadCpuSeconds(qint64 pid)
 {
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = file.readAll();
-    // Fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
-    return ticks / double(sysconf(_SC_CLK_TCK));
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    ThreadTimes times;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (file.open(QIODevice::ReadOnly))
+            times.insert(task, file.readAll().split(' ').value(0).toDouble() / 1e9);
+    }
+    return times;
+}
+
+// CPU seconds spent since before; a thread that ended in between counts nothing (pool threads that
+// expire do little).
+double cpuSecondsSince(qint64 pid, const ThreadTimes& before)
+{
+    double seconds = 0;
+    const ThreadTimes now = threadCpuSeconds(pid);
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        seconds += it.value() - before.value(it.key(), 0);
+    return seconds;
 }
 
 double residentMegabytes(qint64 pid)
@@ -135,13 +151,13 @@ InputMinute typeForAMinute(const PrivateSession& session, qint64 pid, const QStr
         arguments << key;
     QProcess input;
     input.setProcessEnvironment(session.environment);
-    const double cpu = cpuSeconds(pid);
+    const ThreadTimes cpu = threadCpuSeconds(pid);
     QElapsedTimer clock;
     clock.start();
     input.start(QStringLiteral("xdotool"), arguments);
     input.waitForFinished(int(measuredSeconds * 3000));
     const double seconds = clock.elapsed() / 1000.0;
-    return { (cpuSeconds(pid) - cpu) / (seconds / 60.0), events / seconds };
+    return { cpuSecondsSince(pid, cpu) / (seconds / 60.0), events / seconds };
 }
 
 void BM_WholeProcessMinute(benchmark::State& state)
@@ -170,11 +186,11 @@ void BM_WholeProcessMinute(benchmark::State& state)
         waitSeconds(10);
 
         QElapsedTimer clock;
-        double cpu = cpuSeconds(pid);
+        const ThreadTimes cpu = threadCpuSeconds(pid);
         clock.start();
         waitSeconds(measuredSeconds);
         const double idleMinutes = clock.elapsed() / 60000.0;
-        const double idleCpu = (cpuSeconds(pid) - cpu) / idleMinutes;
+        const double idleCpu = cpuSecondsSince(pid, cpu) / idleMinutes;
         const double idleRss = residentMegabytes(pid);
 
         const InputMinute letters = typeForAMinute(session, pid, QStringLiteral("a"));
