@@ -3,6 +3,7 @@
 #include "app/MenuBarControlling.h"
 #include "model/CognitiveLoadLevel.h"
 #include "model/RecoveryType.h"
+#include "settings/SettingsServices.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -70,6 +71,8 @@ public:
     void setPopoverWindowHints(FloatingWindowHinting* hints);
     // What the popover hosts from other parts; after setup(), before the prewarm.
     void setPopoverContent(PopoverContentFactory factory);
+    // What the Settings tab reaches besides AppState; before the popover is first built.
+    void setSettingsServices(const SettingsServices& services) { m_settingsServices = services; }
     PopoverHost* popover();
 
     AppState* appState() const;
@@ -91,4 +94,5 @@ private:
     std::unique_ptr<PopoverSuppression> m_suppression;
     QPointer<PopoverHost> m_popover;
     FloatingWindowHinting* m_popoverWindowHints { nullptr };
+    SettingsServices m_settingsServices;
 };

@@ -9,6 +9,7 @@
 #include "menubar/PopoverNotifications.h"
 #include "menubar/PopoverSuppression.h"
 #include "model/Clock.h"
+#include "settings/SettingsView.h"
 
 #include <QSystemTrayIcon>
 
@@ -31,6 +32,9 @@ PopoverHost* MenuBarController::popover()
         SheetOverlay* overlay = SheetOverlay::present(host, new SupportThankYouSheet);
         connect(overlay, &SheetOverlay::dismissed, host, std::move(onDone));
         return host;
+    };
+    content.settings = [this](AppState& appState, QWidget* parent) -> QWidget* {
+        return new SettingsView(appState, m_settingsServices, true, parent);
     };
     m_popover = new PopoverHost(*m_appState, SystemClock::shared(), nullptr, std::move(content), this);
     m_popover->setSuppressionTest([this] { return isPopoverSuppressed(); });
