@@ -50,6 +50,7 @@ ProductionServices::ProductionServices(StoreOpening::OpenedStore opened, UserDef
         .runningForPreviews = isRunningForPreviews(),
     });
     QtPermissionsDesktop::watchApplicationActivation(*permissions);
+    this->permissions = permissions.get();
     auto updater = std::make_unique<UpdaterService>(UpdateConfiguration::fromBuild(),
         UpdaterService::Services {
             .clock = clock,
@@ -87,6 +88,17 @@ ProductionServices::ProductionServices(StoreOpening::OpenedStore opened, UserDef
         .appCatalog = appCatalog->catalog(),
         .soundPreview = sounds,
         .appCategories = sensing->categories(),
+    });
+    tour = std::make_unique<OnboardingTourWindowController>(OnboardingTourWindowController::Services {
+        .permissions = *this->permissions,
+        .notifications = notifications,
+        .defaults = defaults,
+        .scheduler = tourScheduler,
+        .application = &application,
+        .dockVisibility = &dockVisibility,
+        .urls = &urls,
+        .feedbackTransport = &feedbackTransport,
+        .closePopover = [this] { menuBar.closePopover(); },
     });
     motionSetting.start();
 }

@@ -75,6 +75,7 @@ int main(int argc, char* argv[])
     QtDelayScheduler scheduler;
     ProductionLaunchSteps steps(dependencies.menuBar(), dependencies.modelContainer(), dependencies.dockVisibility(),
         dependencies.application(), dependencies.services().crashReporter);
+    steps.setTour(dependencies.services().tour.get());
     AppDelegate delegate(steps, defaults, scheduler, false);
     delegate.setAppState(&dependencies.appState());
 

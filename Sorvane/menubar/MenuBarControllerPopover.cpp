@@ -6,6 +6,8 @@
 #include "menubar/PopoverHost.h"
 #include "menubar/PopoverNotifications.h"
 #include "model/Clock.h"
+#include "onboarding/OnboardingView.h"
+#include "services/PermissionsManager.h"
 
 #include <QSystemTrayIcon>
 
@@ -22,6 +24,11 @@ PopoverHost* MenuBarController::popover()
         if (auto* history = qobject_cast<HistoryTabView*>(view))
             history->setRefreshToken(token);
     };
+    if (auto* permissions = dynamic_cast<PermissionsManager*>(&m_appState->permissionsManager())) {
+        content.onboarding = [permissions](AppState&, std::function<void()> onComplete, QWidget* parent) -> QWidget* {
+            return new OnboardingView(*permissions, std::move(onComplete), parent);
+        };
+    }
     m_popover = new PopoverHost(*m_appState, SystemClock::shared(), nullptr, std::move(content), this);
     m_popover->setSuppressionTest([this] { return isPopoverSuppressed(); });
     m_popover->setAnchorProvider([this]() -> std::optional<QRect> {
