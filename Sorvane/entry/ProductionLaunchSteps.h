@@ -2,15 +2,17 @@
 
 #include "entry/LaunchSteps.h"
 
+#include <functional>
 #include <memory>
 
 class ApplicationActivating;
+class ContextMenuActions;
 class CrashReportingClient;
 class DockVisibilityService;
 class MenuBarController;
+class MenuBarContextMenu;
 class ModelContainer;
 class OnboardingTourWindowController;
-class QMenu;
 
 // The launch steps over the real tray icon, taskbar policy, crash reporter and dialogs. Steps whose
 // window is not built yet (notification categories) do nothing.
@@ -36,6 +38,9 @@ public:
     void showPopover() override;
     void activateApplication() override;
 
+    // The About and feedback windows the tray menu opens; set before setUpMenuBar().
+    void setMenuWindows(std::function<void()> showAbout, std::function<void()> showFeedback);
+
 private:
     MenuBarController& m_menuBar;
     ModelContainer& m_modelContainer;
@@ -43,6 +48,8 @@ private:
     ApplicationActivating& m_application;
     CrashReportingClient& m_crashReporter;
     OnboardingTourWindowController* m_tour { nullptr };
-    // Until the full command menu exists the tray menu holds only its quit item.
-    std::unique_ptr<QMenu> m_contextMenu;
+    std::function<void()> m_showAbout;
+    std::function<void()> m_showFeedback;
+    std::unique_ptr<ContextMenuActions> m_contextMenuActions;
+    std::unique_ptr<MenuBarContextMenu> m_contextMenu;
 };

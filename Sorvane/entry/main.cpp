@@ -75,7 +75,9 @@ int main(int argc, char* argv[])
     QtDelayScheduler scheduler;
     ProductionLaunchSteps steps(dependencies.menuBar(), dependencies.modelContainer(), dependencies.dockVisibility(),
         dependencies.application(), dependencies.services().crashReporter);
-    steps.setTour(dependencies.services().tour.get());
+    ProductionServices& services = dependencies.services();
+    steps.setMenuWindows([&services] { services.about.show(); }, [&services] { services.feedback.show(); });
+    steps.setTour(services.tour.get());
     AppDelegate delegate(steps, defaults, scheduler, false);
     delegate.setAppState(&dependencies.appState());
 
