@@ -1,4 +1,5 @@
 #include "SorvaneProcess.h"
+#include "model/UserDefaults.h"
 #include "model/XdgPaths.h"
 #include "platform/XcbConnection.h"
 #include "support/TestEnvironment.h"
@@ -99,6 +100,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(SorvaneProcess::binary().isEmpty());
+        // The welcome tour of a fresh profile would take the active window from the editor below.
+        UserDefaults(UserDefaults::standardPath()).setBool(QStringLiteral("hasCompletedOnboardingTour"), true);
         m_tray.start(QStringLiteral("trayer"),
             { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
                 QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"),

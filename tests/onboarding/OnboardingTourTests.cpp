@@ -8,6 +8,7 @@
 #include "onboarding/PermissionRows.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -363,4 +364,20 @@ TEST_F(TourTest, LaunchAtLoginToggleFollowsAppState)
     ASSERT_TRUE(content.launchAtLoginToggle());
     EXPECT_FALSE(content.launchAtLoginToggle()->isOn());
     EXPECT_TRUE(rig.app.state->launchAtLoginErrorMessage().has_value());
+}
+
+TEST_F(TourTest, ReturningToThePermissionsPageRechecksAndAnnouncesMonitoringEachTime)
+{
+    rig.setAccess(SessionAccess::granted);
+    rig.permissions->refresh();
+    QSignalSpy announced(rig.permissions.get(), &PermissionsManager::inputMonitoringPermissionGranted);
+    auto view = makeView(Step::levels);
+    view->handleDidBecomeActive();
+    EXPECT_EQ(announced.count(), 0);
+    view->move(1);
+    const int checks = rig.notificationServer.checks;
+    view->handleDidBecomeActive();
+    view->handleDidBecomeActive();
+    EXPECT_EQ(announced.count(), 2);
+    EXPECT_EQ(rig.notificationServer.checks, checks + 2);
 }
