@@ -68,11 +68,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(SorvaneProcess::binary().isEmpty());
-        m_tray.start(QStringLiteral("trayer"),
-            { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
-                QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"),
-                QStringLiteral("24") });
-        ASSERT_TRUE(m_tray.waitForStarted(5000));
+        startTrayHost(m_tray);
         m_connection = XcbConnection::open();
         ASSERT_TRUE(m_connection);
         sorvane.environment().insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
