@@ -55,14 +55,6 @@ std::optional<xcb_window_t> findTourWindow(xcb_connection_t* c, xcb_window_t win
     return std::nullopt;
 }
 
-void xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    ASSERT_TRUE(process.waitForFinished(10000));
-    ASSERT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString();
-}
-
 class TourProcessTest : public testing::Test {
 protected:
     void SetUp() override
