@@ -24,6 +24,7 @@
 #include "platform/UnityLauncherBadge.h"
 #include "platform/UpdateDialogs.h"
 #include "platform/X11FloatingWindowHints.h"
+#include "platform/X11RunningApplications.h"
 #include "platform/XdgAutostartEntry.h"
 #include "recovery/InterruptWindowController.h"
 #include "recovery/NotificationService.h"
@@ -32,8 +33,11 @@
 #include "services/DockVisibilityService.h"
 #include "services/QtDelayScheduler.h"
 #include "services/QtProcessControl.h"
+#include "settings/SettingsWindowController.h"
 
 #include <memory>
+
+class PermissionsManager;
 
 // The concrete services of one run, in the order they are built; members are destroyed in reverse, so
 // AppState goes first and the store (with its lock) last.
@@ -45,6 +49,8 @@ struct ProductionServices {
     DockVisibilityService dockVisibility;
     std::unique_ptr<SensingPlatform> sensing;
     std::unique_ptr<DesktopAppCatalog> appCatalog;
+    // The applications with windows open, for the settings' app picker; none outside X11.
+    std::unique_ptr<X11RunningApplications> runningApplications;
     QtSoundPlayer soundPlayer;
     AlertSoundService sounds { soundPlayer };
     QtPermissionsDesktop permissionsDesktop;
@@ -78,4 +84,6 @@ struct ProductionServices {
     // The welcome tour; goes before the state it reads.
     QtDelayScheduler tourScheduler;
     std::unique_ptr<OnboardingTourWindowController> tour;
+    // What the settings show and ask of the permissions above.
+    std::unique_ptr<SettingsWindowController> settings;
 };

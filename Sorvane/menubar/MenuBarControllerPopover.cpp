@@ -8,6 +8,7 @@
 #include "model/Clock.h"
 #include "onboarding/OnboardingView.h"
 #include "services/PermissionsManager.h"
+#include "settings/SettingsView.h"
 
 #include <QSystemTrayIcon>
 
@@ -29,6 +30,9 @@ PopoverHost* MenuBarController::popover()
             return new OnboardingView(*permissions, std::move(onComplete), parent);
         };
     }
+    content.settings = [this](AppState& appState, QWidget* parent) -> QWidget* {
+        return new SettingsView(appState, m_settingsServices, true, parent);
+    };
     m_popover = new PopoverHost(*m_appState, SystemClock::shared(), nullptr, std::move(content), this);
     m_popover->setSuppressionTest([this] { return isPopoverSuppressed(); });
     m_popover->setAnchorProvider([this]() -> std::optional<QRect> {
