@@ -9,6 +9,8 @@
 #include "menubar/PopoverNotifications.h"
 #include "menubar/PopoverSuppression.h"
 #include "model/Clock.h"
+#include "onboarding/OnboardingView.h"
+#include "services/PermissionsManager.h"
 #include "settings/SettingsView.h"
 
 #include <QSystemTrayIcon>
@@ -33,6 +35,11 @@ PopoverHost* MenuBarController::popover()
         connect(overlay, &SheetOverlay::dismissed, host, std::move(onDone));
         return host;
     };
+    if (auto* permissions = dynamic_cast<PermissionsManager*>(&m_appState->permissionsManager())) {
+        content.onboarding = [permissions](AppState&, std::function<void()> onComplete, QWidget* parent) -> QWidget* {
+            return new OnboardingView(*permissions, std::move(onComplete), parent);
+        };
+    }
     content.settings = [this](AppState& appState, QWidget* parent) -> QWidget* {
         return new SettingsView(appState, m_settingsServices, true, parent);
     };
