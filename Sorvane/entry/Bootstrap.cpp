@@ -69,6 +69,7 @@ ProductionServices::ProductionServices(StoreOpening::OpenedStore opened, UserDef
         modalWindowSystem = std::make_unique<X11ModalWindowSystem>();
     else
         modalWindowSystem = std::make_unique<GenericModalWindowSystem>();
+    menuBar.setPopoverWindowHints(&bannerHints);
     windowFactory = std::make_unique<RecoveryWindowFactory>(
         RecoveryWindowFactory::Services { &bannerHints, *modalWindowSystem, windowScheduler });
     windowPresenter = std::make_unique<InterruptWindowController>(InterruptWindowController::Services {
@@ -95,6 +96,17 @@ ProductionServices::ProductionServices(StoreOpening::OpenedStore opened, UserDef
         &appCatalog->icons() };
     menuBar.setSettingsServices(settingsServices);
     settings = std::make_unique<SettingsWindowController>(settingsServices, &application);
+    tour = std::make_unique<OnboardingTourWindowController>(OnboardingTourWindowController::Services {
+        .permissions = *this->permissions,
+        .notifications = notifications,
+        .defaults = defaults,
+        .scheduler = tourScheduler,
+        .application = &application,
+        .dockVisibility = &dockVisibility,
+        .urls = &urls,
+        .feedbackTransport = &feedbackTransport,
+        .closePopover = [this] { menuBar.closePopover(); },
+    });
     motionSetting.start();
 }
 

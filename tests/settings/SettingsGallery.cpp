@@ -1,10 +1,17 @@
 // Renders the settings offscreen to PNG, at 1x and 2x, into the folder given on the command line: the
 // whole Settings tab as the popover scrolls it (calm and troubled states), the settings window at its
-// smallest and a roomier size, and the running-app picker alone and over the settings.
+// smallest and a roomier size, the running-app picker alone and over the settings, and the
+// sensitivity and personality sections halfway through a change of their lines.
 
 #include "SettingsRig.h"
+#include "design/Environment.h"
+#include "design/ManualAnimationTime.h"
 #include "design/Palette.h"
 #include "settings/AddRunningAppView.h"
+#include "settings/CrossfadeText.h"
+#include "settings/OptionCard.h"
+#include "settings/PersonalitySection.h"
+#include "settings/SensitivitySection.h"
 #include "settings/SettingsStyle.h"
 #include "settings/SettingsView.h"
 
@@ -12,6 +19,7 @@
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <cstdio>
 
 namespace {
@@ -48,19 +56,6 @@ void save(QWidget* widget, const QString& name, bool popoverBackdrop)
     }
 }
 
-// The whole column of the popover's tab, as tall as it is, not cut at the tab's height.
-void saveWholeTab(SettingsRig& rig, const QString& name)
-{
-    SettingsView view(rig.state(), rig.services(), true);
-    view.resize(360, 478);
-    view.show();
-    settle();
-    QWidget* column = view.column();
-    column->resize(360, column->heightForWidth(360) > 0 ? column->heightForWidth(360) : column->sizeHint().height());
-    save(column, name, true);
-    save(&view, name + QStringLiteral("-viewport"), true);
-}
-
 QImage iconImage(const QColor& colour, const QString& letter)
 {
     QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
@@ -75,6 +70,32 @@ QImage iconImage(const QColor& colour, const QString& letter)
     painter.setFont(font);
     painter.drawText(QRectF(0, 0, 44, 44), Qt::AlignCenter, letter);
     return image;
+}
+
+// The whole column of the popover's tab, as tall as it is, not cut at the tab's height.
+void saveWholeTab(SettingsRig& rig, const QString& name)
+{
+    SettingsView view(rig.state(), rig.services(), true);
+    view.resize(360, 478);
+    view.show();
+    // The split into installed and other apps takes one turn of the event loop per app.
+    for (int turn = 0; turn < 200 && !rig.state().monitoredAppsPartition(); ++turn)
+        settle();
+    settle();
+    // Installed applications show an icon of their own; the others keep the placeholder.
+    for (std::size_t i = 0; i < rig.icons.requests.size(); ++i) {
+        const QString id = rig.icons.requests[i].bundleIdentifier;
+        if (rig.rig.catalog.installed.contains(id))
+            rig.icons.answer(
+                i, iconImage(QColor::fromHsv(int(qHash(id) % 360), 140, 200), id.section(u'.', -1).left(1).toUpper()));
+        else
+            rig.icons.answer(i, std::nullopt);
+    }
+    settle();
+    QWidget* column = view.column();
+    column->resize(360, column->heightForWidth(360) > 0 ? column->heightForWidth(360) : column->sizeHint().height());
+    save(column, name, true);
+    save(&view, name + QStringLiteral("-viewport"), true);
 }
 
 void listRunningApps(SettingsRig& rig)
@@ -100,7 +121,12 @@ int main(int argc, char** argv)
     QDir().mkpath(g_folder);
 
     {
-        SettingsRig rig;
+        // Installed and other apps, so that the list shows both groups with their headers.
+        SettingsRig rig([](SettingsRig& self) {
+            self.rig.catalog.installed = { QStringLiteral("com.microsoft.VSCode"), QStringLiteral("com.figma.Desktop"),
+                QStringLiteral("com.tinyspeck.slackmacgap"), QStringLiteral("notion.id"), QStringLiteral("md.obsidian"),
+                QStringLiteral("us.zoom.xos") };
+        });
         saveWholeTab(rig, QStringLiteral("settings-tab"));
     }
     {
@@ -109,7 +135,7 @@ int main(int argc, char** argv)
         rig.setPermissions(true, InputAccess::denied, false, false);
         rig.rig.store.setWritesFail(true);
         for (MessagePersonality personality :
-            { MessagePersonality::scientist, MessagePersonality::friend_, MessagePersonality::coach }) {
+            { MessagePersonality::scientist, MessagePersonality::friend_, MessagePersonality::stoic }) {
             rig.state().setPersonality(personality);
             rig.state().saveSettings();
         }
@@ -146,6 +172,26 @@ int main(int argc, char** argv)
         settle();
         view.presentAddAppSheet();
         save(&view, QStringLiteral("picker-over-settings"), true);
+    }
+    {
+        SettingsRig rig;
+        ManualAnimationTime time;
+        SettingsCard card;
+        card.resize(332, 320);
+        Environment::setTimeSource(&card, &time);
+        Environment::setReduceMotionOverride(&card, false);
+        auto* sensitivity = new SensitivitySection(rig.state());
+        auto* personality = new PersonalitySection(rig.state());
+        card.column()->addWidget(sensitivity);
+        card.column()->addWidget(personality);
+        card.show();
+        settle();
+        sensitivity->card(SensitivityPreset::strict)->click();
+        personality->card(MessagePersonality::stoic)->click();
+        time.advance(CrossfadeText::transitionDuration / 2);
+        save(&card, QStringLiteral("rhythm-crossfade"), true);
+        time.advance(CrossfadeText::transitionDuration / 2);
+        save(&card, QStringLiteral("rhythm-crossfade-done"), true);
     }
     return g_failures == 0 ? 0 : 1;
 }
