@@ -127,27 +127,19 @@ void OverflowingWidget::paintEvent(QPaintEvent*)
 bool OverflowingWidget::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::ParentChange:
-        watchAncestors();
-        placePieces();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::ZOrderChange:
-        placePieces();
-        break;
-    default:
-        break;
-    }
+    follow(event->type());
     return handled;
 }
 
 bool OverflowingWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
+    follow(event->type());
+    return QWidget::eventFilter(watched, event);
+}
+
+void OverflowingWidget::follow(QEvent::Type type)
+{
+    switch (type) {
     case QEvent::ParentChange:
         watchAncestors();
         placePieces();
@@ -162,7 +154,6 @@ bool OverflowingWidget::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void OverflowingWidget::watchAncestors()

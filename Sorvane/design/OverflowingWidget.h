@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QPointer>
 #include <QRectF>
 #include <QRegion>
@@ -46,6 +47,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Moves, resizes, shows and hides of the widget or an ancestor move the pieces along.
+    void follow(QEvent::Type type);
     void watchAncestors();
     void placePieces();
 
