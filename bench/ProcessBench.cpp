@@ -1,10 +1,12 @@
 // The whole program as a user runs it: a Release build under a private X server with a window manager,
 // a tray host and a session bus of its own, against temporary XDG folders. One minute idle, then one
-// minute with about 40 key presses a second injected through xdotool; CPU time is read from /proc.
+// minute each of about 40 key presses a second (a letter, then a modifier) injected through xdotool;
+// CPU time is read from /proc.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,17 +19,32 @@ namespace {
 constexpr double measuredSeconds = 60;
 constexpr int keyDelayMs = 25;
 
-// utime + stime of every thread of the process, in seconds.
-double cpuSeconds(qint64 pid)
+// Time on the CPU of each live thread, in seconds, from the scheduler's own account
+// (/proc/<pid>/task/*/schedstat, nanoseconds). The tick-sampled utime/stime of /proc/<pid>/stat
+// over-counts a process that wakes on timers: it tends to be running when the sampling tick fires.
+using ThreadTimes = QHash<QString, double>;
+
+ThreadTimes threadCpuSeconds(qint64 pid)
 {
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = file.readAll();
-    // Fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
-    return ticks / double(sysconf(_SC_CLK_TCK));
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    ThreadTimes times;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (file.open(QIODevice::ReadOnly))
+            times.insert(task, file.readAll().split(' ').value(0).toDouble() / 1e9);
+    }
+    return times;
+}
+
+// CPU seconds spent since before; a thread that ended in between counts nothing (pool threads that
+// expire do little).
+double cpuSecondsSince(qint64 pid, const ThreadTimes& before)
+{
+    double seconds = 0;
+    const ThreadTimes now = threadCpuSeconds(pid);
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        seconds += it.value() - before.value(it.key(), 0);
+    return seconds;
 }
 
 double residentMegabytes(qint64 pid)
@@ -119,6 +136,30 @@ private:
     qint64 m_busPid { 0 };
 };
 
+struct InputMinute {
+    double cpuPerMinute { 0 };
+    double eventsPerSecond { 0 };
+};
+
+// One xdotool run types the whole minute: a separate process per event would cost more than what is
+// measured. Nothing has the focus in the private session, so the keys go nowhere.
+InputMinute typeForAMinute(const PrivateSession& session, qint64 pid, const QString& key)
+{
+    const int events = int(measuredSeconds * 1000 / keyDelayMs);
+    QStringList arguments { QStringLiteral("key"), QStringLiteral("--delay"), QString::number(keyDelayMs) };
+    for (int i = 0; i < events; ++i)
+        arguments << key;
+    QProcess input;
+    input.setProcessEnvironment(session.environment);
+    const ThreadTimes cpu = threadCpuSeconds(pid);
+    QElapsedTimer clock;
+    clock.start();
+    input.start(QStringLiteral("xdotool"), arguments);
+    input.waitForFinished(int(measuredSeconds * 3000));
+    const double seconds = clock.elapsed() / 1000.0;
+    return { cpuSecondsSince(pid, cpu) / (seconds / 60.0), events / seconds };
+}
+
 void BM_WholeProcessMinute(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -145,35 +186,27 @@ void BM_WholeProcessMinute(benchmark::State& state)
         waitSeconds(10);
 
         QElapsedTimer clock;
-        double cpu = cpuSeconds(pid);
+        const ThreadTimes cpu = threadCpuSeconds(pid);
         clock.start();
         waitSeconds(measuredSeconds);
         const double idleMinutes = clock.elapsed() / 60000.0;
-        const double idleCpu = (cpuSeconds(pid) - cpu) / idleMinutes;
+        const double idleCpu = cpuSecondsSince(pid, cpu) / idleMinutes;
         const double idleRss = residentMegabytes(pid);
 
-        // One xdotool run types the whole minute: a separate process per event would cost more than
-        // what is measured.
-        const int events = int(measuredSeconds * 1000 / keyDelayMs);
-        QStringList arguments { QStringLiteral("key"), QStringLiteral("--delay"), QString::number(keyDelayMs) };
-        for (int i = 0; i < events; ++i)
-            arguments << QStringLiteral("shift");
-        QProcess input;
-        input.setProcessEnvironment(session.environment);
-        cpu = cpuSeconds(pid);
-        clock.restart();
-        input.start(QStringLiteral("xdotool"), arguments);
-        input.waitForFinished(int(measuredSeconds * 3000));
-        const double inputSeconds = clock.elapsed() / 1000.0;
-        const double inputCpu = (cpuSeconds(pid) - cpu) / (inputSeconds / 60.0);
+        const InputMinute letters = typeForAMinute(session, pid, QStringLiteral("a"));
+        // A modifier key changes the keyboard state, which the X server sends to the toolkit of every
+        // client (Qt keeps its key mapping with it): a cost of any X application, shown apart.
+        const InputMinute modifiers = typeForAMinute(session, pid, QStringLiteral("shift"));
         const double inputRss = residentMegabytes(pid);
 
         sorvane.terminate();
         sorvane.waitForFinished(10000);
 
         state.counters["idle_cpu_s_per_min"] = idleCpu;
-        state.counters["input_cpu_s_per_min"] = inputCpu;
-        state.counters["input_events_per_s"] = events / inputSeconds;
+        state.counters["input_cpu_s_per_min"] = letters.cpuPerMinute;
+        state.counters["input_events_per_s"] = letters.eventsPerSecond;
+        state.counters["modifier_input_cpu_s_per_min"] = modifiers.cpuPerMinute;
+        state.counters["modifier_events_per_s"] = modifiers.eventsPerSecond;
         state.counters["rss_mb_after_idle_min"] = idleRss;
         state.counters["rss_mb_after_input_min"] = inputRss;
         state.counters["clean_exit"] = sorvane.exitStatus() == QProcess::NormalExit && sorvane.exitCode() == 0;

@@ -2,15 +2,18 @@
 
 #include "app/AppState.h"
 #include "design/HandwritingFont.h"
+#include "menubar/ContextMenuActions.h"
+#include "menubar/MenuBarContextMenu.h"
 #include "menubar/MenuBarController.h"
+#include "model/Clock.h"
 #include "model/L10n.h"
 #include "services/ApplicationActivating.h"
 #include "services/CrashReporting.h"
 #include "services/DockVisibilityService.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QMessageBox>
+#include <QSystemTrayIcon>
 
 ProductionLaunchSteps::ProductionLaunchSteps(MenuBarController& menuBar, ModelContainer& modelContainer,
     DockVisibilityService& dockVisibility, ApplicationActivating& application, CrashReportingClient& crashReporter)
@@ -54,11 +57,32 @@ void ProductionLaunchSteps::showCorruptStoreAlert()
 void ProductionLaunchSteps::setUpMenuBar(AppState& appState)
 {
     m_menuBar.setup(appState, &m_modelContainer);
-    if (!m_contextMenu) {
-        m_contextMenu = std::make_unique<QMenu>();
-        m_contextMenu->addAction(L10n::text("menu.quit_sorvane", "Quit Sorvane"), qApp, &QApplication::quit);
-        m_menuBar.setContextMenu(m_contextMenu.get());
+    if (m_contextMenu)
+        return;
+    ContextMenuActions::Windows windows;
+    windows.showAbout = m_showAbout;
+    windows.showFeedback = m_showFeedback;
+    windows.showWelcomeTour = [this](AppState& state) { presentTour(state); };
+    // Quitting runs the application's will-terminate steps, which stop monitoring; the exit status is 0.
+    windows.quit = [] { QApplication::quit(); };
+    m_contextMenuActions = std::make_unique<ContextMenuActions>(
+        appState, m_menuBar, m_application, SystemClock::shared(), std::move(windows));
+    m_contextMenu
+        = std::make_unique<MenuBarContextMenu>(appState, m_menuBar.popoverSuppression(), *m_contextMenuActions);
+    m_menuBar.setContextMenu(m_contextMenu->menu());
+    if (QSystemTrayIcon* icon = m_menuBar.statusItem()) {
+        QObject::connect(icon, &QSystemTrayIcon::activated, m_contextMenu.get(),
+            [menu = m_contextMenu.get()](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    menu->statusItemClicked();
+            });
     }
+}
+
+void ProductionLaunchSteps::setMenuWindows(std::function<void()> showAbout, std::function<void()> showFeedback)
+{
+    m_showAbout = std::move(showAbout);
+    m_showFeedback = std::move(showFeedback);
 }
 
 void ProductionLaunchSteps::startCrashReporting()

@@ -2,14 +2,16 @@
 
 #include "entry/LaunchSteps.h"
 
+#include <functional>
 #include <memory>
 
 class ApplicationActivating;
+class ContextMenuActions;
 class CrashReportingClient;
 class DockVisibilityService;
 class MenuBarController;
+class MenuBarContextMenu;
 class ModelContainer;
-class QMenu;
 
 // The launch steps over the real tray icon, taskbar policy, crash reporter and dialogs. Steps whose
 // window is not built yet (notification categories, tour) do nothing.
@@ -32,12 +34,17 @@ public:
     void showPopover() override;
     void activateApplication() override;
 
+    // The About and feedback windows the tray menu opens; set before setUpMenuBar().
+    void setMenuWindows(std::function<void()> showAbout, std::function<void()> showFeedback);
+
 private:
     MenuBarController& m_menuBar;
     ModelContainer& m_modelContainer;
     DockVisibilityService& m_dockVisibility;
     ApplicationActivating& m_application;
     CrashReportingClient& m_crashReporter;
-    // Until the full command menu exists the tray menu holds only its quit item.
-    std::unique_ptr<QMenu> m_contextMenu;
+    std::function<void()> m_showAbout;
+    std::function<void()> m_showFeedback;
+    std::unique_ptr<ContextMenuActions> m_contextMenuActions;
+    std::unique_ptr<MenuBarContextMenu> m_contextMenu;
 };

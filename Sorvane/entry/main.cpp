@@ -75,6 +75,8 @@ int main(int argc, char* argv[])
     QtDelayScheduler scheduler;
     ProductionLaunchSteps steps(dependencies.menuBar(), dependencies.modelContainer(), dependencies.dockVisibility(),
         dependencies.application(), dependencies.services().crashReporter);
+    ProductionServices& services = dependencies.services();
+    steps.setMenuWindows([&services] { services.about.show(); }, [&services] { services.feedback.show(); });
     AppDelegate delegate(steps, defaults, scheduler, false);
     delegate.setAppState(&dependencies.appState());
 

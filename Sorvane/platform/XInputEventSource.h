@@ -22,6 +22,10 @@ public:
     // After a pointer movement, movement is not listened to for this long: a moving mouse sends
     // hundreds of events a second and one per interval tells as much.
     static constexpr std::chrono::milliseconds motionSamplingInterval { 500 };
+    // While input keeps coming, the connection is read once per interval instead of once per event:
+    // the events wait in the socket, every one is still counted, and a typing user costs one wake-up
+    // a second. The first event after a quiet interval is read at once.
+    static constexpr std::chrono::milliseconds batchInterval { 1000 };
 
     explicit XInputEventSource(const MonotonicClock& clock = MonotonicClock::system());
     ~XInputEventSource() override;
@@ -49,7 +53,10 @@ public:
     std::optional<double> secondsSincePointerMoved() const;
 
 private:
-    void readEvents();
+    // Reads every waiting event; answers whether there was any.
+    bool readEvents();
+    void readAndBatch();
+    void readBatch();
     void handleGenericEvent(uint16_t eventType, uint32_t detail);
     void selectEvents(bool withMotion);
     void deliver(InputEventKind kind);
@@ -61,4 +68,5 @@ private:
     EventHandler m_handler;
     std::optional<MonotonicClock::TimePoint> m_lastMotion;
     QTimer m_motionResume;
+    QTimer m_batch;
 };

@@ -12,4 +12,6 @@ public:
     virtual void checkInBackgroundIfDue() = 0;
     // A check the user asked for, with its windows.
     virtual void checkForUpdates() = 0;
+    // Whether a check on request can run: only once the updater has started.
+    virtual bool canCheckForUpdates() const = 0;
 };

@@ -68,6 +68,7 @@ public:
     void start() override;
     void checkInBackgroundIfDue() override;
     void checkForUpdates() override;
+    bool canCheckForUpdates() const override { return m_started; }
 
     // The gentle reminder: taskbar presence and activation; for a check the user did not start also
     // the badge and the notification.

@@ -196,10 +196,12 @@ public:
     void start() override { ++startCount; }
     void checkInBackgroundIfDue() override { ++checkCount; }
     void checkForUpdates() override { ++userCheckCount; }
+    bool canCheckForUpdates() const override { return started; }
 
     int startCount { 0 };
     int checkCount { 0 };
     int userCheckCount { 0 };
+    bool started { false };
 };
 
 class FakeAppCatalog final : public InstalledAppChecking {
