@@ -33,6 +33,7 @@ ProductionServices::ProductionServices(StoreOpening::OpenedStore opened, UserDef
     , dockVisibility(defaults, application)
     , sensing(SensingPlatform::create())
     , appCatalog(DesktopAppCatalog::create(AppAliases::builtIn()))
+    , runningApplications(X11RunningApplications::create(sensing->resolver()))
     , autostart(QCoreApplication::applicationFilePath())
     , crashReporter(crashUploader, PendingCrashReports::folder())
 {
@@ -50,6 +51,7 @@ ProductionServices::ProductionServices(StoreOpening::OpenedStore opened, UserDef
         .runningForPreviews = isRunningForPreviews(),
     });
     QtPermissionsDesktop::watchApplicationActivation(*permissions);
+    this->permissions = permissions.get();
     auto updater = std::make_unique<UpdaterService>(UpdateConfiguration::fromBuild(),
         UpdaterService::Services {
             .clock = clock,
@@ -88,6 +90,11 @@ ProductionServices::ProductionServices(StoreOpening::OpenedStore opened, UserDef
         .soundPreview = sounds,
         .appCategories = sensing->categories(),
     });
+    MonitoredAppIconProvider::setShared(&appCatalog->icons());
+    const SettingsServices settingsServices { this->permissions, &sounds, runningApplications.get(),
+        &appCatalog->icons() };
+    menuBar.setSettingsServices(settingsServices);
+    settings = std::make_unique<SettingsWindowController>(settingsServices, &application);
     motionSetting.start();
 }
 

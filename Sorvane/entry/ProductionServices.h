@@ -23,6 +23,7 @@
 #include "platform/UnityLauncherBadge.h"
 #include "platform/UpdateDialogs.h"
 #include "platform/X11FloatingWindowHints.h"
+#include "platform/X11RunningApplications.h"
 #include "platform/XdgAutostartEntry.h"
 #include "recovery/InterruptWindowController.h"
 #include "recovery/NotificationService.h"
@@ -31,8 +32,11 @@
 #include "services/DockVisibilityService.h"
 #include "services/QtDelayScheduler.h"
 #include "services/QtProcessControl.h"
+#include "settings/SettingsWindowController.h"
 
 #include <memory>
+
+class PermissionsManager;
 
 // The concrete services of one run, in the order they are built; members are destroyed in reverse, so
 // AppState goes first and the store (with its lock) last.
@@ -44,6 +48,8 @@ struct ProductionServices {
     DockVisibilityService dockVisibility;
     std::unique_ptr<SensingPlatform> sensing;
     std::unique_ptr<DesktopAppCatalog> appCatalog;
+    // The applications with windows open, for the settings' app picker; none outside X11.
+    std::unique_ptr<X11RunningApplications> runningApplications;
     QtSoundPlayer soundPlayer;
     AlertSoundService sounds { soundPlayer };
     QtPermissionsDesktop permissionsDesktop;
@@ -72,4 +78,7 @@ struct ProductionServices {
     AboutWindowController about { { &application, &dockVisibility, &urls, &feedbackTransport } };
     FeedbackWindowController feedback { &feedbackTransport, &application };
     std::unique_ptr<AppState> appState;
+    // Owned by AppState; what the settings show and ask of it.
+    PermissionsManager* permissions { nullptr };
+    std::unique_ptr<SettingsWindowController> settings;
 };

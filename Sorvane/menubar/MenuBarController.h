@@ -3,6 +3,7 @@
 #include "app/MenuBarControlling.h"
 #include "model/CognitiveLoadLevel.h"
 #include "model/RecoveryType.h"
+#include "settings/SettingsServices.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -66,6 +67,8 @@ public:
     void showPopoverIfHidden();
     // What the popover hosts from other parts; after setup(), before the prewarm.
     void setPopoverContent(PopoverContentFactory factory);
+    // What the Settings tab reaches besides AppState; before the popover is first built.
+    void setSettingsServices(const SettingsServices& services) { m_settingsServices = services; }
     PopoverHost* popover();
 
     AppState* appState() const;
@@ -86,4 +89,5 @@ private:
     std::unique_ptr<QtDelayScheduler> m_suppressionScheduler;
     std::unique_ptr<PopoverSuppression> m_suppression;
     QPointer<PopoverHost> m_popover;
+    SettingsServices m_settingsServices;
 };

@@ -6,6 +6,7 @@
 #include "menubar/PopoverHost.h"
 #include "menubar/PopoverNotifications.h"
 #include "model/Clock.h"
+#include "settings/SettingsView.h"
 
 #include <QSystemTrayIcon>
 
@@ -21,6 +22,9 @@ PopoverHost* MenuBarController::popover()
     content.refreshHistory = [](QWidget* view, int token) {
         if (auto* history = qobject_cast<HistoryTabView*>(view))
             history->setRefreshToken(token);
+    };
+    content.settings = [this](AppState& appState, QWidget* parent) -> QWidget* {
+        return new SettingsView(appState, m_settingsServices, true, parent);
     };
     m_popover = new PopoverHost(*m_appState, SystemClock::shared(), nullptr, std::move(content), this);
     m_popover->setSuppressionTest([this] { return isPopoverSuppressed(); });

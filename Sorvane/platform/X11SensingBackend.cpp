@@ -4,26 +4,13 @@
 #include "platform/DesktopAppResolver.h"
 #include "platform/DesktopEntryIndex.h"
 #include "platform/SessionNotices.h"
+#include "platform/X11WindowReader.h"
 #include "platform/XInputEventSource.h"
 #include "platform/XcbConnection.h"
 
-#include <QFile>
 #include <QSocketNotifier>
 #include <cstdlib>
-#include <unistd.h>
 #include <xcb/screensaver.h>
-
-namespace {
-
-QString localHostName()
-{
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0)
-        return {};
-    return QString::fromLocal8Bit(name);
-}
-
-}
 
 std::unique_ptr<X11SensingBackend> X11SensingBackend::create(const DesktopAppResolver& resolver,
     const DesktopEntryIndex* index, const XInputEventSource* rawMotion, std::unique_ptr<SessionNotices> notices)
@@ -53,7 +40,7 @@ X11SensingBackend::X11SensingBackend(std::unique_ptr<XcbConnection> connection, 
     , m_resolver(resolver)
     , m_rawMotion(rawMotion)
     , m_notices(notices ? std::move(notices) : std::make_unique<SessionNotices>())
-    , m_hostName(localHostName())
+    , m_hostName(X11WindowReader::localHostName())
 {
     xcb_connection_t* c = m_connection->get();
     const xcb_query_extension_reply_t* screenSaver = xcb_get_extension_data(c, &xcb_screensaver_id);
@@ -161,31 +148,7 @@ void X11SensingBackend::updateActiveWindow(bool notify)
 
 WindowProperties X11SensingBackend::readWindow(xcb_window_t window)
 {
-    WindowProperties properties;
-    properties.gtkApplicationId = m_connection->textProperty(window, m_connection->atom("_GTK_APPLICATION_ID"));
-    properties.kdeDesktopFile = m_connection->textProperty(window, m_connection->atom("_KDE_NET_WM_DESKTOP_FILE"));
-    if (std::optional<QByteArray> wmClass = m_connection->property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8)) {
-        // Two NUL-terminated Latin-1 strings: instance, then class.
-        const QList<QByteArray> parts = wmClass->split('\0');
-        if (parts.size() >= 1 && !parts[0].isEmpty())
-            properties.wmClassInstance = QString::fromLatin1(parts[0]);
-        if (parts.size() >= 2 && !parts[1].isEmpty())
-            properties.wmClassClass = QString::fromLatin1(parts[1]);
-    }
-    // A process ID only means something on the machine the window's client runs on.
-    std::optional<QString> machine = m_connection->textProperty(window, XCB_ATOM_WM_CLIENT_MACHINE);
-    if (machine && *machine == m_hostName) {
-        std::optional<uint32_t> pid
-            = m_connection->cardinalProperty(window, m_connection->atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
-        if (pid && *pid > 0) {
-            QString program = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(*pid));
-            if (program.endsWith(QLatin1String(" (deleted)")))
-                program.chop(10);
-            if (!program.isEmpty())
-                properties.executable = program;
-        }
-    }
-    return properties;
+    return X11WindowReader::read(*m_connection, window, m_hostName);
 }
 
 void X11SensingBackend::resolveFrontmost(bool notify)

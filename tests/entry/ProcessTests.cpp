@@ -20,19 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    ASSERT_TRUE(process.waitForFinished(10000));
-    ASSERT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString();
-}
-
-QString storePath()
-{
-    return XdgPaths::dataHome() + QStringLiteral("/com.sorvane.app/Sorvane.store");
-}
-
 struct StoredSession {
     QString bundleIdentifier;
     bool hasEnd { false };
@@ -99,11 +86,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(SorvaneProcess::binary().isEmpty());
-        m_tray.start(QStringLiteral("trayer"),
-            { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
-                QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"),
-                QStringLiteral("24") });
-        ASSERT_TRUE(m_tray.waitForStarted(5000));
+        startTrayHost(m_tray);
         m_connection = XcbConnection::open();
         ASSERT_TRUE(m_connection);
         // A single-instance hand-over would need a bus; each run here stands alone.

@@ -1,11 +1,14 @@
 #include "SorvaneProcess.h"
 
+#include "model/XdgPaths.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QThread>
 #include <csignal>
+#include <gtest/gtest.h>
 
 SorvaneProcess::SorvaneProcess()
     : m_environment(QProcessEnvironment::systemEnvironment())
@@ -28,13 +31,13 @@ QString SorvaneProcess::binary()
     return qEnvironmentVariable("SORVANE_BINARY");
 }
 
-void SorvaneProcess::runFaster(int factor)
+void SorvaneProcess::runFaster(int factor, qint64 offsetSeconds)
 {
     // The library itself rather than the faketime wrapper, which would stand between the test and the
     // program's process id.
     m_environment.insert(
         QStringLiteral("LD_PRELOAD"), QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"));
-    m_environment.insert(QStringLiteral("FAKETIME"), QStringLiteral("+0 x%1").arg(factor));
+    m_environment.insert(QStringLiteral("FAKETIME"), QStringLiteral("+%1 x%2").arg(offsetSeconds).arg(factor));
     // Under faked time fontconfig rebuilds its caches from the whole font tree whenever it starts,
     // which Qt does at exit when nothing drew text: one small font folder keeps that short.
     QFile config(m_fontconfig.filePath(QStringLiteral("fonts.conf")));
@@ -89,4 +92,26 @@ bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds 
         QThread::msleep(10);
     }
     return true;
+}
+
+void xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString();
+}
+
+QString storePath()
+{
+    return XdgPaths::dataHome() + QStringLiteral("/com.sorvane.app/Sorvane.store");
+}
+
+void startTrayHost(QProcess& tray)
+{
+    tray.start(QStringLiteral("trayer"),
+        { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+            QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"),
+            QStringLiteral("24") });
+    ASSERT_TRUE(tray.waitForStarted(5000));
 }

@@ -18,8 +18,9 @@ public:
     SorvaneProcess();
     ~SorvaneProcess();
 
-    // Timers and wall-clock time run `factor` times as fast (libfaketime).
-    void runFaster(int factor);
+    // Timers and wall-clock time run `factor` times as fast (libfaketime), starting `offsetSeconds` after
+    // the real time. The offset must not be negative: it moves the monotonic clock too.
+    void runFaster(int factor, qint64 offsetSeconds = 0);
     QProcessEnvironment& environment() { return m_environment; }
 
     void start(const QStringList& arguments = {});
@@ -46,3 +47,10 @@ private:
 
 // Runs the event loop until `condition` holds; false on timeout.
 bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+// Runs xdotool with the arguments and expects it to succeed.
+void xdotool(const QStringList& arguments);
+// The store file of the XDG data folder of this moment.
+QString storePath();
+// Starts trayer, an XEmbed tray host, as a strip at the top right of the screen.
+void startTrayHost(QProcess& tray);

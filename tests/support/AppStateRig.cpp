@@ -31,7 +31,7 @@ AppStateRig::AppStateRig(Date start)
     permissions = m_permissions.get();
     calendar = m_calendar.get();
     weather = m_weather.get();
-    launchAtLogin = m_launchAtLogin.get();
+    launchAtLogin = static_cast<FakeLaunchAtLogin*>(m_launchAtLogin.get());
     dock = m_dock.get();
     updater = m_updater.get();
 
@@ -56,6 +56,12 @@ void AppStateRig::useActivityMonitor(std::unique_ptr<ActivitySampling> activityM
 {
     m_monitor = std::move(activityMonitor);
     monitor = nullptr;
+}
+
+void AppStateRig::useLaunchAtLogin(std::unique_ptr<LaunchAtLoginControlling> service)
+{
+    m_launchAtLogin = std::move(service);
+    launchAtLogin = nullptr;
 }
 
 AppState& AppStateRig::make()

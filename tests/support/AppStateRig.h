@@ -51,6 +51,9 @@ struct AppStateRig {
     // Replaces the fake activity monitor (and `monitor` becomes null); before make().
     void useActivityMonitor(std::unique_ptr<ActivitySampling> activityMonitor);
 
+    // Replaces the fake login item (and `launchAtLogin` becomes null); before make().
+    void useLaunchAtLogin(std::unique_ptr<LaunchAtLoginControlling> service);
+
     // Builds AppState; the fakes above can be set up before.
     AppState& make();
     // Builds it when needed, opens the store and starts it.
@@ -74,7 +77,7 @@ private:
     std::unique_ptr<FakePermissions> m_permissions;
     std::unique_ptr<FakeCalendar> m_calendar;
     std::unique_ptr<FakeWeather> m_weather;
-    std::unique_ptr<FakeLaunchAtLogin> m_launchAtLogin;
+    std::unique_ptr<LaunchAtLoginControlling> m_launchAtLogin;
     std::unique_ptr<FakeDockVisibility> m_dock;
     std::unique_ptr<FakeUpdater> m_updater;
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/CriticalAlertSound.h"
+
+#include <QWidget>
+
+class InteractiveButton;
+class InteractiveHoverScope;
+class QAbstractButton;
+class QLabel;
+class SymbolView;
+
+// One alert sound in the Interruptions list: the whole row selects the sound, the play mark at its end
+// only plays it. The play mark brightens while the pointer is anywhere over the row.
+class SoundRow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SoundRow(CriticalAlertSound sound, QWidget* parent = nullptr);
+
+    CriticalAlertSound sound() const { return m_sound; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    bool isHovering() const;
+
+    InteractiveButton* selectButton() const { return m_select; }
+    QAbstractButton* playButton() const { return m_play; }
+    SymbolView* playSymbol() const { return m_playSymbol; }
+
+signals:
+    void selectRequested(CriticalAlertSound sound);
+    void playRequested(CriticalAlertSound sound);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateLook();
+
+    CriticalAlertSound m_sound;
+    bool m_selected { false };
+    InteractiveHoverScope* m_scope { nullptr };
+    InteractiveButton* m_select { nullptr };
+    QLabel* m_name { nullptr };
+    QAbstractButton* m_play { nullptr };
+    SymbolView* m_playSymbol { nullptr };
+};

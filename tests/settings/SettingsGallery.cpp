@@ -1,0 +1,151 @@
+// Renders the settings offscreen to PNG, at 1x and 2x, into the folder given on the command line: the
+// whole Settings tab as the popover scrolls it (calm and troubled states), the settings window at its
+// smallest and a roomier size, and the running-app picker alone and over the settings.
+
+#include "SettingsRig.h"
+#include "design/Palette.h"
+#include "settings/AddRunningAppView.h"
+#include "settings/SettingsStyle.h"
+#include "settings/SettingsView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <cstdio>
+
+namespace {
+
+QString g_folder;
+int g_failures = 0;
+
+// The popover's backdrop behind the tab.
+void paintPopoverBackdrop(QPainter& painter, const QSize& size)
+{
+    QLinearGradient gradient(QPointF(0, 0), QPointF(size.width(), size.height()));
+    gradient.setColorAt(0, backdropTopColor(CognitiveLoadLevel::fresh));
+    gradient.setColorAt(1, backdropBottomColor(CognitiveLoadLevel::fresh));
+    painter.fillRect(QRect(QPoint(0, 0), size), gradient);
+}
+
+void save(QWidget* widget, const QString& name, bool popoverBackdrop)
+{
+    settle();
+    for (const int ratio : { 1, 2 }) {
+        QImage image(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        if (popoverBackdrop) {
+            QPainter painter(&image);
+            paintPopoverBackdrop(painter, widget->size());
+        }
+        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QString path = QStringLiteral("%1/%2@%3x.png").arg(g_folder, name).arg(ratio);
+        if (!image.save(path)) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+            ++g_failures;
+        }
+    }
+}
+
+// The whole column of the popover's tab, as tall as it is, not cut at the tab's height.
+void saveWholeTab(SettingsRig& rig, const QString& name)
+{
+    SettingsView view(rig.state(), rig.services(), true);
+    view.resize(360, 478);
+    view.show();
+    settle();
+    QWidget* column = view.column();
+    column->resize(360, column->heightForWidth(360) > 0 ? column->heightForWidth(360) : column->sizeHint().height());
+    save(column, name, true);
+    save(&view, name + QStringLiteral("-viewport"), true);
+}
+
+QImage iconImage(const QColor& colour, const QString& letter)
+{
+    QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(0, 0, 44, 44), 10, 10);
+    painter.setPen(Qt::white);
+    QFont font = SettingsStyle::font(24, QFont::Bold);
+    painter.setFont(font);
+    painter.drawText(QRectF(0, 0, 44, 44), Qt::AlignCenter, letter);
+    return image;
+}
+
+void listRunningApps(SettingsRig& rig)
+{
+    RunningApplicationInfo code = SettingsRig::app("com.microsoft.VSCode", "Visual Studio Code");
+    code.icon = iconImage(QColor(0x22, 0x7a, 0xd0), QStringLiteral("C"));
+    RunningApplicationInfo files = SettingsRig::app("org.gnome.Nautilus", "Files");
+    files.icon = iconImage(QColor(0x6a, 0x6a, 0x72), QStringLiteral("F"));
+    RunningApplicationInfo terminal = SettingsRig::app("org.gnome.Terminal", "Terminal");
+    terminal.icon = iconImage(QColor(0x30, 0x30, 0x36), QStringLiteral(">"));
+    RunningApplicationInfo firefox = SettingsRig::app("org.mozilla.firefox", "Firefox");
+    firefox.icon = iconImage(QColor(0xe6, 0x6a, 0x1e), QStringLiteral("f"));
+    rig.running.applications = { code, files, terminal, firefox, SettingsRig::app("org.example.zeta", "Zeta Notes"),
+        SettingsRig::app("org.example.alpha", "alpha tracker"), SettingsRig::app("org.xfce.panel", "Panel", false) };
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
+    QDir().mkpath(g_folder);
+
+    {
+        SettingsRig rig;
+        saveWholeTab(rig, QStringLiteral("settings-tab"));
+    }
+    {
+        // Everything that needs attention at once.
+        SettingsRig rig;
+        rig.setPermissions(true, InputAccess::denied, false, false);
+        rig.rig.store.setWritesFail(true);
+        for (MessagePersonality personality :
+            { MessagePersonality::scientist, MessagePersonality::friend_, MessagePersonality::coach }) {
+            rig.state().setPersonality(personality);
+            rig.state().saveSettings();
+        }
+        rig.rig.launchAtLogin->succeeds = false;
+        rig.state().setLaunchAtLogin(true);
+        settle();
+        rig.state().setCriticalAlertSoundEnabled(false);
+        saveWholeTab(rig, QStringLiteral("settings-tab-attention"));
+    }
+    {
+        SettingsRig rig;
+        rig.setPermissions(true, InputAccess::granted, false, false);
+        saveWholeTab(rig, QStringLiteral("settings-tab-restart"));
+    }
+    {
+        SettingsRig rig;
+        SettingsView view(rig.state(), rig.services(), false);
+        view.resize(SettingsView::minimumWindowSize);
+        view.show();
+        save(&view, QStringLiteral("settings-window"), false);
+        view.resize(420, 640);
+        save(&view, QStringLiteral("settings-window-large"), false);
+    }
+    {
+        SettingsRig rig;
+        listRunningApps(rig);
+        AddRunningAppView picker(rig.state(), &rig.running, &rig.icons);
+        picker.show();
+        save(&picker, QStringLiteral("picker"), false);
+
+        SettingsView view(rig.state(), rig.services(), true);
+        view.resize(360, 478);
+        view.show();
+        settle();
+        view.presentAddAppSheet();
+        save(&view, QStringLiteral("picker-over-settings"), true);
+    }
+    return g_failures == 0 ? 0 : 1;
+}

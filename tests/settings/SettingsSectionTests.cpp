@@ -1,0 +1,264 @@
+#include "SettingsRig.h"
+#include "about/WrappingText.h"
+#include "app/AppState.h"
+#include "design/GlassToggle.h"
+#include "persistence/ModelContext.h"
+#include "persistence/StoredSettings.h"
+#include "platform/XdgAutostartEntry.h"
+#include "services/LaunchAtLoginService.h"
+#include "settings/GeneralSection.h"
+#include "settings/InterruptionsSection.h"
+#include "settings/OptionCard.h"
+#include "settings/PersonalitySection.h"
+#include "settings/SensitivitySection.h"
+#include "settings/SoundRow.h"
+#include "settings/VolumeSlider.h"
+#include "settings/WorkAppGroups.h"
+#include "settings/WorkAppsSection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Leaves a change in the context that only a save of the settings row clears.
+void leaveUnsavedChange(SettingsRig& rig)
+{
+    auto row = rig.storedSettings();
+    ASSERT_TRUE(row);
+    row->criticalAlertVolume = 0.95;
+    ASSERT_TRUE(rig.rig.store.context().hasChanges());
+}
+
+// A flip of the switch as the user makes it: the knob moves, the value follows a turn later.
+void flip(GlassToggle* toggle)
+{
+    toggle->click();
+    settle();
+}
+
+MonitoredApp app(const char* id, const char* name, bool enabled = true)
+{
+    return MonitoredApp { QString::fromLatin1(id), QString::fromLatin1(name), QString::fromLatin1(id), enabled,
+        AppCategory::deepWork };
+}
+
+QStringList names(const QList<MonitoredApp>& apps)
+{
+    QStringList result;
+    for (const MonitoredApp& entry : apps)
+        result.append(entry.name);
+    return result;
+}
+
+}
+
+TEST(RhythmSectionsTest, TheSelectedPresetIsLeftAloneButThePersonalityIsSavedAgain)
+{
+    SettingsRig rig;
+    auto row = rig.storedSettings();
+    ASSERT_TRUE(row);
+    row->calibrationConfidence = 0.5;
+    ASSERT_TRUE(rig.rig.store.context().save());
+    rig.state().loadSettings();
+    ASSERT_TRUE(rig.state().isRhythmPersonalized());
+
+    SensitivitySection sensitivity(rig.state());
+    PersonalitySection personality(rig.state());
+    sensitivity.show();
+    EXPECT_FALSE(sensitivity.personalizedBadge()->isHidden());
+    EXPECT_FALSE(sensitivity.rhythmNote()->isHidden());
+
+    leaveUnsavedChange(rig);
+    sensitivity.card(SensitivityPreset::balanced)->click();
+    EXPECT_TRUE(rig.rig.store.context().hasChanges()) << "the selected preset saves nothing";
+    EXPECT_FALSE(sensitivity.personalizedBadge()->isHidden());
+
+    personality.card(rig.state().personality())->click();
+    EXPECT_FALSE(rig.rig.store.context().hasChanges()) << "the selected personality is saved again";
+
+    sensitivity.card(SensitivityPreset::strict)->click();
+    EXPECT_EQ(rig.state().sensitivityPreset(), SensitivityPreset::strict);
+    EXPECT_TRUE(sensitivity.card(SensitivityPreset::strict)->isSelected());
+    EXPECT_FALSE(sensitivity.card(SensitivityPreset::balanced)->isSelected());
+    EXPECT_TRUE(sensitivity.personalizedBadge()->isHidden());
+    EXPECT_TRUE(sensitivity.rhythmNote()->isHidden());
+    EXPECT_EQ(sensitivity.detailLine()->text(), detail(SensitivityPreset::strict));
+    EXPECT_TRUE(rig.storedSettings()->sensitivityIsManual);
+
+    personality.card(MessagePersonality::stoic)->click();
+    EXPECT_EQ(rig.storedSettings()->personalityRawValue, QStringLiteral("stoic"));
+    EXPECT_EQ(personality.previewLine()->text(), previewLine(MessagePersonality::stoic));
+}
+
+TEST(InterruptionsSectionTest, VolumeLabelRoundsToWholePercent)
+{
+    const std::pair<double, const char*> cases[] = { { 0.1, "10%" }, { 0.35, "35%" }, { 1.0, "100%" } };
+    for (const auto& [volume, text] : cases)
+        EXPECT_EQ(InterruptionsSection::volumeText(volume), QString::fromLatin1(text)) << volume;
+}
+
+TEST(InterruptionsSectionTest, ABurstOfSliderMovesSavesOnce)
+{
+    SettingsRig rig;
+    InterruptionsSection section(rig.state(), &rig.rig.sounds);
+    section.show();
+    // Every save of a changed row fails and is counted.
+    rig.rig.store.setWritesFail(true);
+    for (int steps : { 8, 9, 10, 11 })
+        QTest::mouseClick(section.slider(), Qt::LeftButton, {},
+            QPoint(int(8 + (section.slider()->width() - 16) * (steps - 2) / 18.0), section.slider()->height() / 2));
+    EXPECT_DOUBLE_EQ(rig.state().criticalAlertVolume(), 0.55);
+    EXPECT_EQ(section.volumeLabel()->text(), QStringLiteral("55%"));
+    EXPECT_EQ(rig.state().persistenceService().consecutiveFailures(), 0) << "nothing while the slider moves";
+    QTRY_COMPARE_WITH_TIMEOUT(rig.state().persistenceService().consecutiveFailures(), 1, 2000);
+    EXPECT_TRUE(rig.rig.sounds.previewed.empty()) << "moving the slider plays nothing";
+}
+
+TEST(InterruptionsSectionTest, SoundOffRemovesTheBlockAndKeepsTheChoice)
+{
+    SettingsRig rig;
+    InterruptionsSection section(rig.state(), &rig.rig.sounds);
+    section.show();
+    section.soundRow(CriticalAlertSound::softMelody)->selectButton()->click();
+    rig.state().setCriticalAlertVolume(0.6);
+    ASSERT_EQ(rig.rig.sounds.previewed.size(), 1U);
+
+    flip(section.soundSwitch());
+    EXPECT_FALSE(rig.state().criticalAlertSoundEnabled());
+    EXPECT_FALSE(rig.storedSettings()->criticalAlertSoundEnabled);
+    EXPECT_TRUE(section.volumeBlock()->isHidden());
+    EXPECT_TRUE(section.soundList()->isHidden());
+
+    flip(section.soundSwitch());
+    EXPECT_FALSE(section.volumeBlock()->isHidden());
+    EXPECT_FALSE(section.soundList()->isHidden());
+    EXPECT_TRUE(section.soundRow(CriticalAlertSound::softMelody)->isSelected());
+    EXPECT_EQ(section.volumeLabel()->text(), QStringLiteral("60%"));
+    EXPECT_DOUBLE_EQ(section.slider()->volume(), 0.6);
+
+    // The selected row plays nothing; the play mark plays without selecting.
+    section.soundRow(CriticalAlertSound::softMelody)->selectButton()->click();
+    EXPECT_EQ(rig.rig.sounds.previewed.size(), 1U);
+    section.soundRow(CriticalAlertSound::triTone)->playButton()->click();
+    ASSERT_EQ(rig.rig.sounds.previewed.size(), 2U);
+    EXPECT_EQ(rig.rig.sounds.previewed.back().sound, CriticalAlertSound::triTone);
+    EXPECT_DOUBLE_EQ(rig.rig.sounds.previewed.back().volume, 0.6);
+    EXPECT_EQ(rig.state().criticalAlertSound(), CriticalAlertSound::softMelody);
+}
+
+TEST(WorkAppGroupsTest, HeadersOnlyWhenBothGroupsShow)
+{
+    const MonitoredApp a = app("org.a", "alpha");
+    const MonitoredApp b = app("org.b", "Beta");
+    const MonitoredApp c = app("org.c", "Gamma");
+    struct Case {
+        const char* name;
+        std::optional<MonitoredAppsPartition> partition;
+        QStringList installed;
+        QStringList other;
+        bool headers;
+    };
+    const Case cases[] = {
+        { "no partition yet: every app by name, case ignored", std::nullopt, { "alpha", "Beta", "Gamma" }, {}, false },
+        { "both groups", MonitoredAppsPartition { { a, b }, { c } }, { "alpha", "Beta" }, { "Gamma" }, true },
+        { "all installed", MonitoredAppsPartition { { a, b, c }, {} }, { "alpha", "Beta", "Gamma" }, {}, false },
+        { "none installed", MonitoredAppsPartition { {}, { a, b, c } }, {}, { "alpha", "Beta", "Gamma" }, false },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const WorkAppGroups groups = WorkAppGroups::make({ c, b, a }, test.partition);
+        EXPECT_EQ(names(groups.installed), test.installed);
+        EXPECT_EQ(names(groups.other), test.other);
+        EXPECT_EQ(groups.showsInstalledHeader, test.headers);
+        EXPECT_EQ(groups.showsOtherHeader, test.headers);
+    }
+}
+
+TEST(WorkAppsSectionTest, OffThenOnReallyTurnsTheAppBackOn)
+{
+    SettingsRig rig;
+    WorkAppsSection section(rig.state(), &rig.icons);
+    section.show();
+    // The partition holds the values of its computation; the switches must not.
+    QTRY_VERIFY(rig.state().monitoredAppsPartition());
+    const MonitoredApp target = rig.state().monitoredApps().at(2);
+    ASSERT_TRUE(target.isEnabled);
+    GlassToggle* toggle = section.appSwitch(target.id);
+    ASSERT_TRUE(toggle);
+
+    const QList<MonitoredApp> before = rig.state().monitoredApps();
+    flip(toggle);
+    flip(section.appSwitch(target.id));
+    const QList<MonitoredApp> after = rig.state().monitoredApps();
+    EXPECT_EQ(after, before) << "off, then on again";
+    EXPECT_TRUE(section.appSwitch(target.id)->isOn());
+    const QList<MonitoredApp> stored = rig.storedSettings()->monitoredApps();
+    EXPECT_EQ(stored, after);
+
+    flip(section.appSwitch(target.id));
+    QList<MonitoredApp> expected = before;
+    expected[2].isEnabled = false;
+    EXPECT_EQ(rig.state().monitoredApps(), expected) << "exactly that app";
+    EXPECT_EQ(rig.storedSettings()->monitoredApps(), expected);
+}
+
+TEST(WorkAppsSectionTest, ShowsInstalledAndOtherGroups)
+{
+    SettingsRig rig;
+    rig.rig.catalog.installed = { QStringLiteral("com.microsoft.VSCode"), QStringLiteral("com.figma.Desktop") };
+    WorkAppsSection section(rig.state(), &rig.icons);
+    rig.state().refreshMonitoredAppsPartition();
+    QTRY_VERIFY(rig.state().monitoredAppsPartition());
+    const MonitoredAppsPartition& partition = *rig.state().monitoredAppsPartition();
+    ASSERT_FALSE(partition.installed.isEmpty());
+    ASSERT_FALSE(partition.other.isEmpty());
+    EXPECT_EQ(section.headers(), (QStringList { "Installed", "Other" }));
+    EXPECT_EQ(section.rowNames().mid(0, partition.installed.size()), names(partition.installed));
+}
+
+TEST(GeneralSectionTest, AnUnwritableAutostartFolderLeavesTheSwitchOffWithTheReason)
+{
+    XdgAutostartEntry autostart(QStringLiteral("/usr/bin/sorvane"));
+    std::unique_ptr<LaunchAtLoginService> service;
+    SettingsRig rig([&](SettingsRig& self) {
+        // A file where the folder belongs: tests run as root, so permissions would not stop the write.
+        QFile blocker(QDir(self.rig.dirs.configHome()).filePath(QStringLiteral("autostart")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        self.rig.useLaunchAtLogin(std::make_unique<LaunchAtLoginService>(autostart, self.defaults));
+    });
+    GeneralSection section(rig.state());
+    section.show();
+    EXPECT_FALSE(section.launchAtLoginSwitch()->isOn());
+    EXPECT_TRUE(section.launchAtLoginError()->parentWidget()->isHidden());
+
+    flip(section.launchAtLoginSwitch());
+    QTRY_VERIFY(!rig.state().isLaunchAtLoginEnabled());
+    EXPECT_FALSE(section.launchAtLoginSwitch()->isOn());
+    EXPECT_FALSE(section.launchAtLoginSwitch()->displayIsOn());
+    EXPECT_FALSE(section.launchAtLoginError()->parentWidget()->isHidden());
+    EXPECT_EQ(section.launchAtLoginError()->text(), *rig.state().launchAtLoginErrorMessage());
+    EXPECT_TRUE(section.launchAtLoginError()->text().contains(QStringLiteral("autostart folder")));
+
+    // The next turn of the switch clears the reason before it asks again (and is refused again).
+    std::vector<bool> shown;
+    QObject::connect(&rig.state(), &AppState::launchAtLoginErrorMessageChanged, &section,
+        [&] { shown.push_back(!section.launchAtLoginError()->parentWidget()->isHidden()); });
+    flip(section.launchAtLoginSwitch());
+    QTRY_COMPARE(shown, (std::vector { false, true }));
+}
+
+TEST(GeneralSectionTest, TaskbarSwitchSetsThePolicy)
+{
+    SettingsRig rig;
+    GeneralSection section(rig.state());
+    section.show();
+    const bool before = rig.state().isShowInDockEnabled();
+    flip(section.taskbarSwitch());
+    EXPECT_EQ(rig.state().isShowInDockEnabled(), !before);
+    ASSERT_FALSE(rig.rig.application.policies.empty());
+    EXPECT_EQ(rig.rig.application.policies.back(), before ? ActivationPolicy::accessory : ActivationPolicy::regular);
+}
