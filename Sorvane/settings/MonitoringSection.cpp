@@ -71,8 +71,7 @@ MonitoringSection::MonitoringSection(AppState& appState, PermissionsManager* per
             .arg(Palette::textSecondary().name(QColor::HexArgb)));
     connect(m_troubleshootingButton, &QPushButton::clicked, this, &MonitoringSection::toggleTroubleshooting);
     m_card->column()->addWidget(m_troubleshootingButton, 0, Qt::AlignLeft);
-    m_troubleshootingText
-        = SettingsStyle::wrapping(MonitoringStatus::troubleshootingText(), 10, Palette::textSecondary(), m_card);
+    m_troubleshootingText = SettingsStyle::wrapping(QString(), 10, Palette::textSecondary(), m_card);
     m_card->column()->addWidget(m_troubleshootingText);
 
     connect(&appState, &AppState::isGlobalMonitoringActiveChanged, this, &MonitoringSection::refresh);
@@ -113,6 +112,7 @@ void MonitoringSection::refresh()
     m_buttonLabel->setText(MonitoringStatus::buttonTitle(m_status.button));
     m_button->setAccessibleName(m_buttonLabel->text());
     m_troubleshootingButton->setVisible(m_status.offersTroubleshooting);
+    m_troubleshootingText->setText(MonitoringStatus::troubleshootingText(m_permissions));
     m_troubleshootingText->setVisible(m_status.offersTroubleshooting && m_showTroubleshooting);
 }
 

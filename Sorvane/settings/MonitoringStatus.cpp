@@ -20,7 +20,7 @@ MonitoringStatus MonitoringStatus::make(
     status.detail = statusDetail;
     status.showsCard = true;
     status.showsRestartText = needsRestart;
-    status.button = needsRestart ? Button::restart : Button::grantAccess;
+    status.button = needsRestart ? Button::restart : Button::checkAgain;
     status.offersTroubleshooting = !needsRestart;
     return status;
 }
@@ -36,8 +36,12 @@ QString MonitoringStatus::restartText()
     return L10n::literal("Access granted — restart Sorvane to finish setup.");
 }
 
-QString MonitoringStatus::troubleshootingText()
+QString MonitoringStatus::troubleshootingText(const PermissionsManager* permissions)
 {
+    if (permissions && !permissions->isAccessibilityGranted())
+        return PermissionsManager::helpText(PermissionPane::accessibility);
+    if (permissions && !permissions->isInputMonitoringGranted())
+        return PermissionsManager::helpText(PermissionPane::inputMonitoring);
     // X11 has no permission switch to reset: what can go wrong is the session itself.
     return L10n::literal(
         "Sorvane counts input in every application only in an X11 session. In a Wayland session, log out and "
@@ -48,8 +52,8 @@ QString MonitoringStatus::troubleshootingText()
 QString MonitoringStatus::buttonTitle(Button button)
 {
     switch (button) {
-    case Button::grantAccess:
-        return L10n::literal("Grant Access");
+    case Button::checkAgain:
+        return L10n::literal("Check again");
     case Button::restart:
         return L10n::literal("Restart Sorvane");
     case Button::none:

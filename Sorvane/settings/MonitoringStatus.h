@@ -9,7 +9,8 @@ class PermissionsManager;
 struct MonitoringStatus {
     enum class Button {
         none,
-        grantAccess, // asks for the next missing permission
+        // X11 asks no consent: the button checks the session again and explains what is missing.
+        checkAgain,
         restart, // relaunches the program
     };
 
@@ -31,6 +32,8 @@ struct MonitoringStatus {
 
     // The translated fixed texts of the section.
     static QString restartText();
-    static QString troubleshootingText();
+    // What "Still not working?" explains: how to get the first missing permission, or, with both in
+    // place, how to get monitoring running.
+    static QString troubleshootingText(const PermissionsManager* permissions);
     static QString buttonTitle(Button button);
 };

@@ -48,19 +48,6 @@ void save(QWidget* widget, const QString& name, bool popoverBackdrop)
     }
 }
 
-// The whole column of the popover's tab, as tall as it is, not cut at the tab's height.
-void saveWholeTab(SettingsRig& rig, const QString& name)
-{
-    SettingsView view(rig.state(), rig.services(), true);
-    view.resize(360, 478);
-    view.show();
-    settle();
-    QWidget* column = view.column();
-    column->resize(360, column->heightForWidth(360) > 0 ? column->heightForWidth(360) : column->sizeHint().height());
-    save(column, name, true);
-    save(&view, name + QStringLiteral("-viewport"), true);
-}
-
 QImage iconImage(const QColor& colour, const QString& letter)
 {
     QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
@@ -75,6 +62,32 @@ QImage iconImage(const QColor& colour, const QString& letter)
     painter.setFont(font);
     painter.drawText(QRectF(0, 0, 44, 44), Qt::AlignCenter, letter);
     return image;
+}
+
+// The whole column of the popover's tab, as tall as it is, not cut at the tab's height.
+void saveWholeTab(SettingsRig& rig, const QString& name)
+{
+    SettingsView view(rig.state(), rig.services(), true);
+    view.resize(360, 478);
+    view.show();
+    // The split into installed and other apps takes one turn of the event loop per app.
+    for (int turn = 0; turn < 200 && !rig.state().monitoredAppsPartition(); ++turn)
+        settle();
+    settle();
+    // Installed applications show an icon of their own; the others keep the placeholder.
+    for (std::size_t i = 0; i < rig.icons.requests.size(); ++i) {
+        const QString id = rig.icons.requests[i].bundleIdentifier;
+        if (rig.rig.catalog.installed.contains(id))
+            rig.icons.answer(
+                i, iconImage(QColor::fromHsv(int(qHash(id) % 360), 140, 200), id.section(u'.', -1).left(1).toUpper()));
+        else
+            rig.icons.answer(i, std::nullopt);
+    }
+    settle();
+    QWidget* column = view.column();
+    column->resize(360, column->heightForWidth(360) > 0 ? column->heightForWidth(360) : column->sizeHint().height());
+    save(column, name, true);
+    save(&view, name + QStringLiteral("-viewport"), true);
 }
 
 void listRunningApps(SettingsRig& rig)
@@ -100,7 +113,12 @@ int main(int argc, char** argv)
     QDir().mkpath(g_folder);
 
     {
-        SettingsRig rig;
+        // Installed and other apps, so that the list shows both groups with their headers.
+        SettingsRig rig([](SettingsRig& self) {
+            self.rig.catalog.installed = { QStringLiteral("com.microsoft.VSCode"), QStringLiteral("com.figma.Desktop"),
+                QStringLiteral("com.tinyspeck.slackmacgap"), QStringLiteral("notion.id"), QStringLiteral("md.obsidian"),
+                QStringLiteral("us.zoom.xos") };
+        });
         saveWholeTab(rig, QStringLiteral("settings-tab"));
     }
     {
@@ -109,7 +127,7 @@ int main(int argc, char** argv)
         rig.setPermissions(true, InputAccess::denied, false, false);
         rig.rig.store.setWritesFail(true);
         for (MessagePersonality personality :
-            { MessagePersonality::scientist, MessagePersonality::friend_, MessagePersonality::coach }) {
+            { MessagePersonality::scientist, MessagePersonality::friend_, MessagePersonality::stoic }) {
             rig.state().setPersonality(personality);
             rig.state().saveSettings();
         }

@@ -52,7 +52,7 @@ TEST(MonitoringStatusTest, FollowsMonitoringAndTheRestartFlag)
     const Case cases[] = {
         { true, false, "waveform.circle.fill", false, false, Button::none, false, false },
         { true, true, "waveform.circle.fill", false, false, Button::none, false, false },
-        { false, false, "hand.raised.fill", true, false, Button::grantAccess, true, true },
+        { false, false, "hand.raised.fill", true, false, Button::checkAgain, true, true },
         { false, true, "hand.raised.fill", true, true, Button::restart, false, true },
     };
     for (const Case& c : cases) {
@@ -77,13 +77,13 @@ TEST(MonitoringSectionTest, ShowsTheFormOfTheLiveStateAndActsOnIt)
     EXPECT_EQ(section.status().button, Button::none);
     EXPECT_FALSE(shown(section).card) << "monitoring runs: the status row alone";
 
-    // Accessibility there, XInput2 missing: the button asks for the missing grant, which shows help.
+    // Accessibility there, XInput2 missing: the button checks again and then explains what is missing.
     rig.setPermissions(true, InputAccess::denied, false, false);
     EXPECT_TRUE(shown(section).card);
     EXPECT_TRUE(shown(section).troubleshootingLink);
     EXPECT_FALSE(shown(section).restartText);
     EXPECT_EQ(section.titleLabel()->text(), rig.permissions->statusTitle());
-    EXPECT_EQ(section.buttonLabel()->text(), QStringLiteral("Grant Access"));
+    EXPECT_EQ(section.buttonLabel()->text(), QStringLiteral("Check again"));
     section.permissionButton()->click();
     rig.scheduler->advance(PermissionsManager::inputMonitoringFollowUpDelay);
     EXPECT_EQ(rig.desktop.helpShown, std::vector { PermissionPane::inputMonitoring });
@@ -92,6 +92,7 @@ TEST(MonitoringSectionTest, ShowsTheFormOfTheLiveStateAndActsOnIt)
     // "Still not working?" toggles its text; a restart hides both even when the text was left open.
     section.troubleshootingButton()->click();
     EXPECT_FALSE(section.troubleshootingText()->isHidden());
+    EXPECT_EQ(section.troubleshootingText()->text(), PermissionsManager::helpText(PermissionPane::inputMonitoring));
     rig.setPermissions(true, InputAccess::granted, false, false);
     EXPECT_TRUE(shown(section).restartText);
     EXPECT_FALSE(shown(section).troubleshootingLink);
