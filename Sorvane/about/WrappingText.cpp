@@ -6,6 +6,16 @@
 #include <QTextLayout>
 #include <cmath>
 
+namespace {
+
+// QTextLayout breaks a line only at a line separator, not at a newline.
+QString laidOutText(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+}
+
 WrappingText::WrappingText(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
     : QWidget(parent)
     , m_text(text)
@@ -71,7 +81,7 @@ double WrappingText::layoutText(QTextLayout& layout, double width) const
 
 int WrappingText::heightForWidth(int width) const
 {
-    QTextLayout layout(m_text);
+    QTextLayout layout(laidOutText(m_text));
     return static_cast<int>(std::ceil(layoutText(layout, width)));
 }
 
@@ -96,7 +106,7 @@ void WrappingText::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(m_color);
-    QTextLayout layout(m_text);
+    QTextLayout layout(laidOutText(m_text));
     layoutText(layout, width());
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);

@@ -95,6 +95,17 @@ ProductionServices::ProductionServices(StoreOpening::OpenedStore opened, UserDef
         &appCatalog->icons() };
     menuBar.setSettingsServices(settingsServices);
     settings = std::make_unique<SettingsWindowController>(settingsServices, &application);
+    tour = std::make_unique<OnboardingTourWindowController>(OnboardingTourWindowController::Services {
+        .permissions = *this->permissions,
+        .notifications = notifications,
+        .defaults = defaults,
+        .scheduler = tourScheduler,
+        .application = &application,
+        .dockVisibility = &dockVisibility,
+        .urls = &urls,
+        .feedbackTransport = &feedbackTransport,
+        .closePopover = [this] { menuBar.closePopover(); },
+    });
     motionSetting.start();
 }
 

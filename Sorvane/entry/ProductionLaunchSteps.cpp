@@ -7,6 +7,8 @@
 #include "menubar/MenuBarController.h"
 #include "model/Clock.h"
 #include "model/L10n.h"
+#include "model/UserDefaults.h"
+#include "onboarding/OnboardingTourWindowController.h"
 #include "services/ApplicationActivating.h"
 #include "services/CrashReporting.h"
 #include "services/DockVisibilityService.h"
@@ -99,14 +101,18 @@ void ProductionLaunchSteps::prewarmPanel()
 
 bool ProductionLaunchSteps::shouldPresentTour()
 {
-    return false;
+    return m_tour && OnboardingTourWindowController::shouldPresentTour(UserDefaults::standard());
 }
 
-void ProductionLaunchSteps::presentTour(AppState&) { }
+void ProductionLaunchSteps::presentTour(AppState& appState)
+{
+    if (m_tour)
+        m_tour->show(appState);
+}
 
 bool ProductionLaunchSteps::isTourVisible()
 {
-    return false;
+    return m_tour && m_tour->isVisible();
 }
 
 void ProductionLaunchSteps::showPopover()

@@ -12,14 +12,18 @@ class DockVisibilityService;
 class MenuBarController;
 class MenuBarContextMenu;
 class ModelContainer;
+class OnboardingTourWindowController;
 
 // The launch steps over the real tray icon, taskbar policy, crash reporter and dialogs. Steps whose
-// window is not built yet (notification categories, tour) do nothing.
+// window is not built yet (notification categories) do nothing.
 class ProductionLaunchSteps final : public LaunchSteps {
 public:
     ProductionLaunchSteps(MenuBarController& menuBar, ModelContainer& modelContainer,
         DockVisibilityService& dockVisibility, ApplicationActivating& application, CrashReportingClient& crashReporter);
     ~ProductionLaunchSteps() override;
+
+    // The welcome tour the tour steps show; none leaves them without effect.
+    void setTour(OnboardingTourWindowController* tour) { m_tour = tour; }
 
     void registerHandwritingFont() override;
     void applyTaskbarPolicyAtLaunch(bool previewHost) override;
@@ -43,6 +47,7 @@ private:
     DockVisibilityService& m_dockVisibility;
     ApplicationActivating& m_application;
     CrashReportingClient& m_crashReporter;
+    OnboardingTourWindowController* m_tour { nullptr };
     std::function<void()> m_showAbout;
     std::function<void()> m_showFeedback;
     std::unique_ptr<ContextMenuActions> m_contextMenuActions;

@@ -6,6 +6,7 @@
 #include "app/AppState.h"
 #include "menubar/MenuBarController.h"
 #include "menubar/MenuBarInterruptHost.h"
+#include "onboarding/OnboardingTourWindowController.h"
 #include "persistence/StoreOpening.h"
 #include "platform/ApplicationActivator.h"
 #include "platform/CrashReporter.h"
@@ -77,8 +78,12 @@ struct ProductionServices {
     DesktopUrlOpener urls;
     AboutWindowController about { { &application, &dockVisibility, &urls, &feedbackTransport } };
     FeedbackWindowController feedback { &feedbackTransport, &application };
-    std::unique_ptr<AppState> appState;
-    // Owned by AppState; what the settings show and ask of it.
+    // The one owned by appState.
     PermissionsManager* permissions { nullptr };
+    std::unique_ptr<AppState> appState;
+    // The welcome tour; goes before the state it reads.
+    QtDelayScheduler tourScheduler;
+    std::unique_ptr<OnboardingTourWindowController> tour;
+    // What the settings show and ask of the permissions above.
     std::unique_ptr<SettingsWindowController> settings;
 };

@@ -77,6 +77,7 @@ int main(int argc, char* argv[])
         dependencies.application(), dependencies.services().crashReporter);
     ProductionServices& services = dependencies.services();
     steps.setMenuWindows([&services] { services.about.show(); }, [&services] { services.feedback.show(); });
+    steps.setTour(services.tour.get());
     AppDelegate delegate(steps, defaults, scheduler, false);
     delegate.setAppState(&dependencies.appState());
 

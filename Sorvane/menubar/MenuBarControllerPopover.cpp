@@ -6,6 +6,8 @@
 #include "menubar/PopoverHost.h"
 #include "menubar/PopoverNotifications.h"
 #include "model/Clock.h"
+#include "onboarding/OnboardingView.h"
+#include "services/PermissionsManager.h"
 #include "settings/SettingsView.h"
 
 #include <QSystemTrayIcon>
@@ -23,6 +25,11 @@ PopoverHost* MenuBarController::popover()
         if (auto* history = qobject_cast<HistoryTabView*>(view))
             history->setRefreshToken(token);
     };
+    if (auto* permissions = dynamic_cast<PermissionsManager*>(&m_appState->permissionsManager())) {
+        content.onboarding = [permissions](AppState&, std::function<void()> onComplete, QWidget* parent) -> QWidget* {
+            return new OnboardingView(*permissions, std::move(onComplete), parent);
+        };
+    }
     content.settings = [this](AppState& appState, QWidget* parent) -> QWidget* {
         return new SettingsView(appState, m_settingsServices, true, parent);
     };

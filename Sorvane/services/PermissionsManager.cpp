@@ -129,6 +129,15 @@ void PermissionsManager::startPolling()
     schedulePollStep(++m_pollGeneration, 0);
 }
 
+void PermissionsManager::cancelPolling()
+{
+    if (m_pollToken)
+        m_scheduler->cancel(*m_pollToken);
+    m_pollToken.reset();
+    // A step already running finds its generation replaced and schedules no next one.
+    ++m_pollGeneration;
+}
+
 void PermissionsManager::schedulePollStep(quint64 generation, std::size_t step)
 {
     if (step >= pollDelays.size()) {

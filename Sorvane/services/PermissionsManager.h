@@ -73,6 +73,8 @@ public:
     void refreshAndPollIfNeeded();
     // Replaces the running poll by a new one.
     void startPolling();
+    // Drops the running poll, if any; a pending Input Monitoring follow-up stays.
+    void cancelPolling();
     bool isPolling() const { return m_pollToken.has_value(); }
 
     // Asks for the first missing grant, Accessibility before Input Monitoring.

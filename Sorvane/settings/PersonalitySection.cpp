@@ -5,6 +5,7 @@
 #include "design/Palette.h"
 #include "design/SymbolCatalog.h"
 #include "model/L10n.h"
+#include "settings/CrossfadeText.h"
 #include "settings/OptionCard.h"
 #include "settings/SettingsStyle.h"
 
@@ -46,7 +47,7 @@ PersonalitySection::PersonalitySection(AppState& appState, QWidget* parent)
                            SymbolWeight::regular, this),
         0, Qt::AlignTop);
     const QFont previewFont = SettingsStyle::font(11, QFont::Normal, true);
-    m_preview = new WrappingText(QString(), previewFont, Palette::textSecondary(), this);
+    m_preview = new CrossfadeText(new WrappingText(QString(), previewFont, Palette::textSecondary()), this);
     // Two lines at most.
     m_preview->setMaximumHeight(int(std::ceil(2 * QFontMetricsF(previewFont).lineSpacing())));
     preview->addWidget(m_preview, 1);

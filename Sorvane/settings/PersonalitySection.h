@@ -6,8 +6,8 @@
 #include <QWidget>
 
 class AppState;
+class CrossfadeText;
 class OptionCard;
-class WrappingText;
 
 // "Personality": the four message voices as cards in two rows and a sample line of the chosen one.
 class PersonalitySection final : public QWidget {
@@ -16,7 +16,7 @@ public:
     explicit PersonalitySection(AppState& appState, QWidget* parent = nullptr);
 
     OptionCard* card(MessagePersonality personality) const;
-    WrappingText* previewLine() const { return m_preview; }
+    CrossfadeText* previewLine() const { return m_preview; }
 
     // A card's action: the choice is saved and the load evaluated again, even when it is the current one.
     void choose(MessagePersonality personality);
@@ -26,5 +26,5 @@ private:
 
     AppState& m_appState;
     QList<OptionCard*> m_cards;
-    WrappingText* m_preview { nullptr };
+    CrossfadeText* m_preview { nullptr };
 };

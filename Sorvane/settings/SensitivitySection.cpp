@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "design/Palette.h"
 #include "model/L10n.h"
+#include "settings/CrossfadeText.h"
 #include "settings/OptionCard.h"
 #include "settings/SettingsStyle.h"
 
@@ -84,7 +85,7 @@ SensitivitySection::SensitivitySection(AppState& appState, QWidget* parent)
     }
     stack->addLayout(grid);
 
-    m_detail = SettingsStyle::wrapping(QString(), 10, Palette::textTertiary(), this);
+    m_detail = new CrossfadeText(SettingsStyle::wrapping(QString(), 10, Palette::textTertiary()), this);
     stack->addWidget(SettingsStyle::padded(m_detail, 0, 2, 0, 0));
 
     connect(&appState, &AppState::sensitivityPresetChanged, this, &SensitivitySection::refresh);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class AppState;
+class CrossfadeText;
 class OptionCard;
 class QLabel;
 class WrappingText;
@@ -20,7 +21,7 @@ public:
     OptionCard* card(SensitivityPreset preset) const;
     QLabel* personalizedBadge() const { return m_badge; }
     WrappingText* rhythmNote() const { return m_note; }
-    WrappingText* detailLine() const { return m_detail; }
+    CrossfadeText* detailLine() const { return m_detail; }
 
 private:
     void refresh();
@@ -29,5 +30,5 @@ private:
     QList<OptionCard*> m_cards;
     QLabel* m_badge { nullptr };
     WrappingText* m_note { nullptr };
-    WrappingText* m_detail { nullptr };
+    CrossfadeText* m_detail { nullptr };
 };

@@ -1,4 +1,5 @@
 #include "SorvaneProcess.h"
+#include "model/UserDefaults.h"
 #include "model/XdgPaths.h"
 #include "platform/XcbConnection.h"
 #include "support/TestEnvironment.h"
@@ -86,6 +87,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(SorvaneProcess::binary().isEmpty());
+        // The welcome tour of a fresh profile would take the active window from the editor below.
+        UserDefaults(UserDefaults::standardPath()).setBool(QStringLiteral("hasCompletedOnboardingTour"), true);
         startTrayHost(m_tray);
         m_connection = XcbConnection::open();
         ASSERT_TRUE(m_connection);

@@ -1,10 +1,17 @@
 // Renders the settings offscreen to PNG, at 1x and 2x, into the folder given on the command line: the
 // whole Settings tab as the popover scrolls it (calm and troubled states), the settings window at its
-// smallest and a roomier size, and the running-app picker alone and over the settings.
+// smallest and a roomier size, the running-app picker alone and over the settings, and the
+// sensitivity and personality sections halfway through a change of their lines.
 
 #include "SettingsRig.h"
+#include "design/Environment.h"
+#include "design/ManualAnimationTime.h"
 #include "design/Palette.h"
 #include "settings/AddRunningAppView.h"
+#include "settings/CrossfadeText.h"
+#include "settings/OptionCard.h"
+#include "settings/PersonalitySection.h"
+#include "settings/SensitivitySection.h"
 #include "settings/SettingsStyle.h"
 #include "settings/SettingsView.h"
 
@@ -12,6 +19,7 @@
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <cstdio>
 
 namespace {
@@ -164,6 +172,26 @@ int main(int argc, char** argv)
         settle();
         view.presentAddAppSheet();
         save(&view, QStringLiteral("picker-over-settings"), true);
+    }
+    {
+        SettingsRig rig;
+        ManualAnimationTime time;
+        SettingsCard card;
+        card.resize(332, 320);
+        Environment::setTimeSource(&card, &time);
+        Environment::setReduceMotionOverride(&card, false);
+        auto* sensitivity = new SensitivitySection(rig.state());
+        auto* personality = new PersonalitySection(rig.state());
+        card.column()->addWidget(sensitivity);
+        card.column()->addWidget(personality);
+        card.show();
+        settle();
+        sensitivity->card(SensitivityPreset::strict)->click();
+        personality->card(MessagePersonality::stoic)->click();
+        time.advance(CrossfadeText::transitionDuration / 2);
+        save(&card, QStringLiteral("rhythm-crossfade"), true);
+        time.advance(CrossfadeText::transitionDuration / 2);
+        save(&card, QStringLiteral("rhythm-crossfade-done"), true);
     }
     return g_failures == 0 ? 0 : 1;
 }

@@ -1,11 +1,14 @@
 #include "SettingsRig.h"
 #include "about/WrappingText.h"
 #include "app/AppState.h"
+#include "design/Environment.h"
 #include "design/GlassToggle.h"
+#include "design/ManualAnimationTime.h"
 #include "persistence/ModelContext.h"
 #include "persistence/StoredSettings.h"
 #include "platform/XdgAutostartEntry.h"
 #include "services/LaunchAtLoginService.h"
+#include "settings/CrossfadeText.h"
 #include "settings/GeneralSection.h"
 #include "settings/InterruptionsSection.h"
 #include "settings/OptionCard.h"
@@ -18,8 +21,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +49,22 @@ MonitoredApp app(const char* id, const char* name, bool enabled = true)
 {
     return MonitoredApp { QString::fromLatin1(id), QString::fromLatin1(name), QString::fromLatin1(id), enabled,
         AppCategory::deepWork };
+}
+
+QImage rendered(QWidget* widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// True when the line shows its text fully and nothing else: no fading old text, no partial opacity.
+bool showsOnlyItsText(CrossfadeText* line)
+{
+    WrappingText settled(line->text(), line->label()->font(), line->label()->color());
+    settled.resize(line->size());
+    return rendered(line) == rendered(&settled);
 }
 
 QStringList names(const QList<MonitoredApp>& apps)
@@ -92,6 +113,50 @@ TEST(RhythmSectionsTest, TheSelectedPresetIsLeftAloneButThePersonalityIsSavedAga
     personality.card(MessagePersonality::stoic)->click();
     EXPECT_EQ(rig.storedSettings()->personalityRawValue, QStringLiteral("stoic"));
     EXPECT_EQ(personality.previewLine()->text(), previewLine(MessagePersonality::stoic));
+}
+
+TEST(RhythmSectionsTest, DetailAndPreviewLinesCrossFadeUnlessMotionIsReduced)
+{
+    for (bool reduceMotion : { false, true }) {
+        SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "motion");
+        SettingsRig rig;
+        ManualAnimationTime time;
+        QWidget host;
+        Environment::setTimeSource(&host, &time);
+        Environment::setReduceMotionOverride(&host, reduceMotion);
+        auto* sensitivity = new SensitivitySection(rig.state());
+        auto* personality = new PersonalitySection(rig.state());
+        auto* column = new QVBoxLayout(&host);
+        column->addWidget(sensitivity);
+        column->addWidget(personality);
+        host.resize(420, 400);
+        host.show();
+
+        const struct {
+            CrossfadeText* line;
+            OptionCard* card;
+            QString text;
+        } changes[] = {
+            { sensitivity->detailLine(), sensitivity->card(SensitivityPreset::strict),
+                detail(SensitivityPreset::strict) },
+            { personality->previewLine(), personality->card(MessagePersonality::stoic),
+                previewLine(MessagePersonality::stoic) },
+        };
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.text.toStdString());
+            ASSERT_TRUE(showsOnlyItsText(change.line));
+            change.card->click();
+            EXPECT_EQ(change.line->text(), change.text);
+            if (!reduceMotion) {
+                EXPECT_TRUE(change.line->isTransitioning());
+                time.advance(CrossfadeText::transitionDuration / 2);
+                EXPECT_FALSE(showsOnlyItsText(change.line)) << "the old text is still fading out";
+                time.advance(CrossfadeText::transitionDuration / 2);
+            }
+            EXPECT_FALSE(change.line->isTransitioning());
+            EXPECT_TRUE(showsOnlyItsText(change.line));
+        }
+    }
 }
 
 TEST(InterruptionsSectionTest, VolumeLabelRoundsToWholePercent)
