@@ -69,6 +69,7 @@ ProductionServices::ProductionServices(StoreOpening::OpenedStore opened, UserDef
         modalWindowSystem = std::make_unique<X11ModalWindowSystem>();
     else
         modalWindowSystem = std::make_unique<GenericModalWindowSystem>();
+    menuBar.setPopoverWindowHints(&bannerHints);
     windowFactory = std::make_unique<RecoveryWindowFactory>(
         RecoveryWindowFactory::Services { &bannerHints, *modalWindowSystem, windowScheduler });
     windowPresenter = std::make_unique<InterruptWindowController>(InterruptWindowController::Services {

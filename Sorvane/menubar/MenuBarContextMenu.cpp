@@ -196,8 +196,9 @@ void MenuBarContextMenu::refresh()
 
 void MenuBarContextMenu::scheduleRefresh()
 {
-    // A closed menu is rebuilt when it opens; only an open one follows the state.
-    if (!m_holdsSuppression || m_refreshQueued)
+    // A closed menu follows the state too: a tray host may read the exported menu without announcing
+    // that it opens it.
+    if (m_refreshQueued)
         return;
     m_refreshQueued = true;
     QMetaObject::invokeMethod(this, &MenuBarContextMenu::refresh, Qt::QueuedConnection);

@@ -16,7 +16,8 @@ class QMenu;
 
 // The tray menu as a QMenu. The tray icon either pops it itself (an XEmbed tray) or exports it to the
 // host over DBusMenu (a StatusNotifierItem host); both read the same QMenu. It is rebuilt from AppState
-// every time it opens and again whenever the state it shows changes while it is open. While open it
+// every time it opens and follows every change of the state it shows, once per turn of the event loop;
+// an open menu keeps its place (and an open submenu) when only texts and checks change. While open it
 // holds one level of popover suppression. GUI thread only.
 class MenuBarContextMenu final : public QObject {
     Q_OBJECT

@@ -15,6 +15,7 @@
 #include <optional>
 
 class AppState;
+class FloatingWindowHinting;
 class PopoverSuppression;
 class QtDelayScheduler;
 class MenuBarPresentation;
@@ -65,6 +66,9 @@ public:
     // Builds the panel and mounts its tabs once off-screen, so the first click shows it at once.
     void prewarmPanel();
     void showPopoverIfHidden();
+    // What the desktop is told about the popover's window (above, every workspace, no taskbar entry);
+    // not owned.
+    void setPopoverWindowHints(FloatingWindowHinting* hints);
     // What the popover hosts from other parts; after setup(), before the prewarm.
     void setPopoverContent(PopoverContentFactory factory);
     // What the Settings tab reaches besides AppState; before the popover is first built.
@@ -89,5 +93,6 @@ private:
     std::unique_ptr<QtDelayScheduler> m_suppressionScheduler;
     std::unique_ptr<PopoverSuppression> m_suppression;
     QPointer<PopoverHost> m_popover;
+    FloatingWindowHinting* m_popoverWindowHints { nullptr };
     SettingsServices m_settingsServices;
 };

@@ -1,10 +1,13 @@
 #include "menubar/MenuBarController.h"
 
+#include "about/SheetOverlay.h"
+#include "about/SupportThankYouSheet.h"
 #include "app/AppState.h"
 #include "history/HistoryTabView.h"
 #include "menubar/MenuBarRootView.h"
 #include "menubar/PopoverHost.h"
 #include "menubar/PopoverNotifications.h"
+#include "menubar/PopoverSuppression.h"
 #include "model/Clock.h"
 #include "onboarding/OnboardingView.h"
 #include "services/PermissionsManager.h"
@@ -25,6 +28,13 @@ PopoverHost* MenuBarController::popover()
         if (auto* history = qobject_cast<HistoryTabView*>(view))
             history->setRefreshToken(token);
     };
+    // The thank-you note sits as a sheet over the popover's content; its Done or Escape ends it.
+    content.thankYouSheet = [](std::function<void()> onDone, QWidget* parent) -> QWidget* {
+        auto* host = new QWidget(parent);
+        SheetOverlay* overlay = SheetOverlay::present(host, new SupportThankYouSheet);
+        connect(overlay, &SheetOverlay::dismissed, host, std::move(onDone));
+        return host;
+    };
     if (auto* permissions = dynamic_cast<PermissionsManager*>(&m_appState->permissionsManager())) {
         content.onboarding = [permissions](AppState&, std::function<void()> onComplete, QWidget* parent) -> QWidget* {
             return new OnboardingView(*permissions, std::move(onComplete), parent);
@@ -35,11 +45,15 @@ PopoverHost* MenuBarController::popover()
     };
     m_popover = new PopoverHost(*m_appState, SystemClock::shared(), nullptr, std::move(content), this);
     m_popover->setSuppressionTest([this] { return isPopoverSuppressed(); });
+    m_popover->setWindowHints(m_popoverWindowHints);
     m_popover->setAnchorProvider([this]() -> std::optional<QRect> {
         if (!m_statusItem)
             return std::nullopt;
         return statusItemAnchor();
     });
+    // A banner, the full-screen prompt or the menu keeps the popover hidden through this host.
+    m_suppression->setPopover(m_popover);
+    connect(m_popover, &QObject::destroyed, this, [this] { m_suppression->setPopover(nullptr); });
     PopoverNotifications& notifications = PopoverNotifications::shared();
     connect(m_popover, &PopoverHost::prewarmed, &notifications, &PopoverNotifications::popoverPanelPrewarmed);
     connect(m_popover, &PopoverHost::panelBuilt, this, [this] {
@@ -47,6 +61,13 @@ PopoverHost* MenuBarController::popover()
             &MenuBarRootView::openSettings);
     });
     return m_popover;
+}
+
+void MenuBarController::setPopoverWindowHints(FloatingWindowHinting* hints)
+{
+    m_popoverWindowHints = hints;
+    if (m_popover)
+        m_popover->setWindowHints(hints);
 }
 
 void MenuBarController::setPopoverContent(PopoverContentFactory factory)

@@ -380,7 +380,6 @@ void MenuBarRootView::updateThankYouSheet()
                 QTimer::singleShot(0, this, [this] { m_appState.setShowSupportThankYou(false); });
             },
             this);
-        m_thankYou->setAutoFillBackground(true);
         m_thankYou->show();
         m_thankYou->raise();
         layoutChildren();

@@ -95,6 +95,7 @@ QWidget* PopoverContentFactory::makeThankYouSheet(std::function<void()> onDone, 
     if (thankYouSheet)
         return thankYouSheet(std::move(onDone), parent);
     QWidget* box = placeholder(parent, QStringLiteral("Thank you!"));
+    box->setAutoFillBackground(true);
     addButton(box, QStringLiteral("Done"), std::move(onDone));
     return box;
 }

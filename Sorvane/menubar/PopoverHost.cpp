@@ -6,6 +6,7 @@
 #include "menubar/MenuBarPopoverPanel.h"
 #include "menubar/MenuBarRootView.h"
 #include "menubar/PopoverGeometry.h"
+#include "recovery/FloatingWindowHinting.h"
 #include "services/QtDelayScheduler.h"
 
 #include <QCursor>
@@ -13,6 +14,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 PopoverHost::PopoverHost(
     AppState& appState, const Clock& clock, DelayScheduler* scheduler, PopoverContentFactory factory, QObject* parent)
@@ -112,6 +114,13 @@ void PopoverHost::makePanelIfNeeded()
     emit panelBuilt();
 }
 
+void PopoverHost::applyWindowHints()
+{
+    // The window manager drops the states of a hidden window, so they go on before every showing.
+    if (m_windowHints && m_panel)
+        m_windowHints->apply(*m_panel, FloatingWindowHinting::Kind::popover);
+}
+
 void PopoverHost::prewarm(std::function<void()> done)
 {
     if (m_panel) {
@@ -126,6 +135,7 @@ void PopoverHost::prewarm(std::function<void()> done)
     m_panel->setAttribute(Qt::WA_ShowWithoutActivating, true);
     if (!m_appState.isPopoverContentMounted())
         m_appState.setIsPopoverContentMounted(true);
+    applyWindowHints();
     m_panel->show();
     QPointer<PopoverHost> self(this);
     // One turn of the event loop lets the mounted content lay out and paint before it is measured.
@@ -166,6 +176,7 @@ void PopoverHost::show()
                                                                                        : PopoverGeometry::defaultSize;
     m_panel->setGeometry(frameFor(size));
     m_panel->setMovableByBackground(m_allowsWindowBackgroundDrag);
+    applyWindowHints();
     m_panel->show();
     // A window opened from a tray click may be refused focus; it asks for it explicitly.
     m_panel->raise();
@@ -201,6 +212,17 @@ void PopoverHost::hideForSuppression()
     m_appState.setPopoverPanelVisible(false);
     if (wasShown)
         emit shownChanged(false);
+}
+
+void PopoverHost::restoreOpacity()
+{
+    if (m_panel)
+        m_panel->setWindowOpacity(1);
+}
+
+bool PopoverHost::isPopoverWindow(const QWindow* window) const
+{
+    return window && m_panel && m_panel->windowHandle() == window;
 }
 
 void PopoverHost::handleStatusItemClick()

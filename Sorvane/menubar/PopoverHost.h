@@ -2,6 +2,7 @@
 
 #include "menubar/PopoverContentFactory.h"
 #include "menubar/PopoverPanelSizeSync.h"
+#include "menubar/PopoverSuppression.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,6 +16,7 @@
 class AppState;
 class Clock;
 class DelayScheduler;
+class FloatingWindowHinting;
 class MenuBarPopoverPanel;
 class MenuBarRootView;
 class QScreen;
@@ -22,8 +24,8 @@ class QScreen;
 // The popover as the menu-bar controller runs it: builds the panel and its root view on first need,
 // prewarms it hidden at launch, shows it under the tray icon, toggles it on a click, closes it, keeps
 // it back while suppressed, shows it for the after-break question as soon as suppression allows, and
-// applies the size the content asks for.
-class PopoverHost final : public QObject, public PopoverSizeSink {
+// applies the size the content asks for. Popover suppression drives it through SuppressiblePopover.
+class PopoverHost final : public QObject, public PopoverSizeSink, public SuppressiblePopover {
     Q_OBJECT
 public:
     static constexpr QPoint parkingOrigin { -10000, -10000 };
@@ -40,6 +42,9 @@ public:
     void setSuppressionTest(std::function<bool()> isSuppressed);
     // What the popover hosts from other parts; only before the panel is built.
     void setContentFactory(PopoverContentFactory factory);
+    // Tells the desktop to keep the panel above, on every workspace and out of the taskbar and pager;
+    // not owned. Without it the panel carries only Qt's own window flags.
+    void setWindowHints(FloatingWindowHinting* hints) { m_windowHints = hints; }
     // The tray icon's area in screen pixels; none while there is no tray icon.
     void setAnchorProvider(std::function<std::optional<QRect>()> anchor);
 
@@ -54,7 +59,11 @@ public:
     void show();
     void close();
     // Hides the panel (transparent, parked, ordered out) without removing its monitors.
-    void hideForSuppression();
+    void hideForSuppression() override;
+    // Full opacity again; a hidden panel stays hidden.
+    void restoreOpacity() override;
+    void closePopover() override { close(); }
+    bool isPopoverWindow(const QWindow* window) const override;
     // A left click on the tray icon: toggles, ignored while suppressed.
     void handleStatusItemClick();
     void showIfHidden();
@@ -84,6 +93,7 @@ private:
     std::optional<QRect> anchor() const;
     QScreen* anchorScreen() const;
     QRect frameFor(QSize size) const;
+    void applyWindowHints();
 
     AppState& m_appState;
     const Clock& m_clock;
@@ -92,6 +102,7 @@ private:
     PopoverContentFactory m_factory;
     std::function<bool()> m_isSuppressed;
     std::function<std::optional<QRect>()> m_anchor;
+    FloatingWindowHinting* m_windowHints { nullptr };
     QPointer<MenuBarPopoverPanel> m_panel;
     QPointer<MenuBarRootView> m_rootView;
     QSize m_lastContentSize { 0, 0 };

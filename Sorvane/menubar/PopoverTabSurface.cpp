@@ -9,7 +9,9 @@
 #include "design/SymbolCatalog.h"
 #include "menubar/DashboardView.h"
 #include "menubar/MenuBarPopoverPanel.h"
+#include "menubar/PopoverFadeCover.h"
 #include "menubar/PopoverFonts.h"
+#include "menubar/PopoverTabSymbol.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -60,6 +62,7 @@ PopoverTabSurface::PopoverTabSurface(
     buildTabBar();
     m_contentArea = new QWidget(this);
     m_contentArea->setObjectName(QStringLiteral("tabContentArea"));
+    m_fadeCover = new PopoverFadeCover(this);
 }
 
 void PopoverTabSurface::buildTabBar()
@@ -79,7 +82,8 @@ void PopoverTabSurface::buildTabBar()
         auto* column = new QVBoxLayout(parts.button);
         column->setContentsMargins(0, 6, 0, 6);
         column->setSpacing(4);
-        parts.symbol = new SymbolView(QString(), 12, Palette::textSecondary(), SymbolWeight::medium, parts.button);
+        parts.symbol = new PopoverTabSymbol(12, SymbolWeight::medium, parts.button);
+        parts.symbol->setColor(Palette::textSecondary());
         parts.title = PopoverFonts::label(
             MenuBarRootView::title(tab), 10, QFont::Medium, Palette::textSecondary(), parts.button);
         column->addWidget(parts.symbol, 0, Qt::AlignHCenter);
@@ -135,6 +139,11 @@ QString PopoverTabSurface::shownDashboardSymbol() const
     return m_buttons.at(Tab::dashboard).symbol->name();
 }
 
+PopoverTabSymbol* PopoverTabSurface::tabSymbol(Tab tab) const
+{
+    return m_buttons.at(tab).symbol;
+}
+
 void PopoverTabSurface::ensureTab(Tab tab)
 {
     if (tabView(tab))
@@ -184,6 +193,11 @@ void PopoverTabSurface::sync()
     }
 
     const bool reflection = m_appState.showReflectionPrompt();
+    const bool recovery = m_appState.activeRecovery().has_value();
+    // The break and the after-break question fade in and out; under Reduce Motion they come and go at once.
+    if ((reflection != bool(m_reflection) || recovery != bool(m_recovery)) && isVisible()
+        && !Environment::reduceMotion(this))
+        m_fadeCover->start(grab());
     if (reflection && !m_reflection) {
         m_reflection = new ReflectionOverlay(m_contentArea);
         m_reflection->setObjectName(QStringLiteral("reflectionOverlay"));
@@ -201,7 +215,6 @@ void PopoverTabSurface::sync()
     // While the question waits, the tabs cannot be switched away from it.
     m_tabBar->setAttribute(Qt::WA_TransparentForMouseEvents, reflection);
 
-    const bool recovery = m_appState.activeRecovery().has_value();
     if (recovery && !m_recovery) {
         m_recovery = m_factory.makeRecoverySession(m_appState, this);
         m_recovery->setObjectName(QStringLiteral("recoveryCover"));
@@ -212,6 +225,8 @@ void PopoverTabSurface::sync()
     }
     if (m_recovery)
         m_recovery->raise();
+    if (m_fadeCover->isVisible())
+        m_fadeCover->raise();
 
     updateTabButtons();
     updateBackdropLevel();
@@ -235,9 +250,11 @@ void PopoverTabSurface::updateTabButtons()
     for (const auto& [tab, parts] : m_buttons) {
         const bool selected = tab == state.selectedTab;
         const QColor& color = selected ? Palette::textPrimary() : Palette::textSecondary();
+        // Only the selected tab's symbol is replaced with the effect.
         parts.symbol->setName(tab == Tab::dashboard ? MenuBarRootView::dashboardTabSymbol(state)
                                                     : (tab == Tab::history ? QStringLiteral("clock.arrow.circlepath")
-                                                                           : QStringLiteral("slider.horizontal.3")));
+                                                                           : QStringLiteral("slider.horizontal.3")),
+            selected && !state.reduceMotion);
         parts.symbol->setColor(color);
         PopoverFonts::setColor(parts.title, color);
         parts.button->update();
@@ -285,6 +302,7 @@ void PopoverTabSurface::layoutLayers()
         m_reflection->setGeometry(0, 0, width, areaHeight);
     if (m_recovery)
         m_recovery->setGeometry(rect());
+    m_fadeCover->setGeometry(rect());
 }
 
 void PopoverTabSurface::paintEvent(QPaintEvent*)

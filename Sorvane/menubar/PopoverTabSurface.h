@@ -11,8 +11,9 @@ class Clock;
 class DashboardView;
 class InteractiveButton;
 class QLabel;
+class PopoverFadeCover;
+class PopoverTabSymbol;
 class QVariantAnimation;
-class SymbolView;
 
 // The tab surface of the popover: the backdrop, the tab bar, the tab content area with every built
 // tab (only the selected one shown), the after-break question over the content area and the running
@@ -37,6 +38,8 @@ public:
     QWidget* reflectionOverlay() const { return m_reflection; }
     QWidget* tabButton(Tab tab) const;
     QString shownDashboardSymbol() const;
+    PopoverTabSymbol* tabSymbol(Tab tab) const;
+    PopoverFadeCover* fadeCover() const { return m_fadeCover; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,7 +49,7 @@ protected:
 private:
     struct TabButtonParts {
         InteractiveButton* button { nullptr };
-        SymbolView* symbol { nullptr };
+        PopoverTabSymbol* symbol { nullptr };
         QLabel* title { nullptr };
     };
 
@@ -69,4 +72,5 @@ private:
     CognitiveLoadLevel m_backdropLevel { CognitiveLoadLevel::fresh };
     CognitiveLoadLevel m_previousBackdropLevel { CognitiveLoadLevel::fresh };
     QVariantAnimation* m_backdropBlend { nullptr };
+    PopoverFadeCover* m_fadeCover { nullptr };
 };

@@ -62,6 +62,10 @@ void X11FloatingWindowHints::apply(QWidget& window, Kind kind)
         types = { atom("_NET_WM_WINDOW_TYPE_NOTIFICATION"), atom("_NET_WM_WINDOW_TYPE_UTILITY") };
         wanted = { "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
             "_NET_WM_STATE_SKIP_PAGER" };
+    } else if (kind == Kind::popover) {
+        types = { atom("_NET_WM_WINDOW_TYPE_UTILITY") };
+        wanted = { "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+            "_NET_WM_STATE_SKIP_PAGER" };
     } else {
         types = { atom("_NET_WM_WINDOW_TYPE_NORMAL") };
         wanted = { "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_FULLSCREEN" };

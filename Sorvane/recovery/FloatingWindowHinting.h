@@ -10,6 +10,7 @@ public:
     enum class Kind {
         banner, // a notification that never takes focus
         fullScreen, // covers a whole screen
+        popover, // the tray icon's panel, which takes the focus while it shows
     };
 
     virtual ~FloatingWindowHinting() = default;

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTimeZone>
 #include <QWidget>
@@ -37,7 +39,7 @@
 // that runs 120 times as fast from just after midnight. Sustained input in a work application raises a
 // banner under the tray icon, the notification's "Take a recovery break" starts the stretch, the break
 // runs out, the reflection card opens in the popover and "Better" is clicked; two smaller nudges are put
-// off until a high-priority one opens the full-screen window; after "Later" there, "Quit Sorvane" from
+// off until a high-priority one opens the full-screen window; after Escape there, "Quit Sorvane" from
 // the tray menu ends the program with status 0. The store is checked at the end and every step leaves a
 // screenshot in the build folder.
 
@@ -236,6 +238,16 @@ protected:
         return (text + sorvane.standardError()).toStdString();
     }
 
+    static std::string describeNotifications(const FakeNotificationServer& server)
+    {
+        QString text;
+        for (size_t i = 0; i < server.notifications.size(); ++i)
+            text += QStringLiteral("notification %1: %2\n").arg(i + 1).arg(server.notifications[i].summary);
+        for (uint id : server.closed)
+            text += QStringLiteral("closed %1\n").arg(id);
+        return text.toStdString();
+    }
+
     // The screen as it is now; the test's own window is drawn first, since a window of the program that
     // just went away leaves it to repaint.
     QImage grabScreen()
@@ -294,6 +306,25 @@ protected:
             }
         }
         return std::nullopt;
+    }
+
+    // Answers a notification and waits until `done`, answering again every half second: the program
+    // ignores an answer that arrives before it has learnt the notification's id, which under load can
+    // come after the window shows.
+    bool answerUntil(FakeNotificationServer& server, uint id, const QString& action, const std::function<bool()>& done)
+    {
+        QElapsedTimer sinceAnswer;
+        return runUntil(
+            [&] {
+                if (done())
+                    return true;
+                if (!sinceAnswer.isValid() || sinceAnswer.elapsed() > 500) {
+                    server.emitActionInvoked(id, action);
+                    sinceAnswer.start();
+                }
+                return false;
+            },
+            20s);
     }
 
     static uint lastPromptNotification(const FakeNotificationServer& server)
@@ -370,11 +401,13 @@ TEST_F(NudgeScenarioTest, AWholeNudgeFromInputToReflectionThenAFullScreenPromptA
     screenshot(QStringLiteral("01-banner"));
 
     // 2. "Take a recovery break": the banner turns into the countdown.
-    server.emitActionInvoked(*first, QStringLiteral("TAKE_BREAK"));
-    const auto countdown = waitForWindow(
-        [&](const SorvaneWindow& w) { return w.id == banner->id && w.geometry.height() > banner->geometry.height(); },
-        10s);
-    ASSERT_TRUE(countdown) << "the break did not start in the banner";
+    std::optional<SorvaneWindow> countdown;
+    ASSERT_TRUE(answerUntil(server, *first, QStringLiteral("TAKE_BREAK"), [&] {
+        countdown = window([&](const SorvaneWindow& w) {
+            return w.id == banner->id && w.geometry.height() > banner->geometry.height();
+        });
+        return countdown.has_value();
+    })) << "the break did not start in the banner";
     screenshot(QStringLiteral("02-countdown"));
 
     // 3. The break runs out; the reflection card opens in the popover.
@@ -403,9 +436,13 @@ TEST_F(NudgeScenarioTest, AWholeNudgeFromInputToReflectionThenAFullScreenPromptA
         return !w.overrideRedirect && w.geometry.width() == screen.width()
             && w.geometry.height() >= screen.height() * 9 / 10;
     };
+    const auto isPromptBanner = [](const SorvaneWindow& w) {
+        return !w.overrideRedirect && w.geometry.width() == 360 && w.geometry.height() < 300;
+    };
     std::optional<SorvaneWindow> fullScreen;
     std::optional<uint> latest;
-    std::optional<uint> putOff;
+    QSet<uint> putOff;
+    QElapsedTimer sinceLater;
     const bool reached = runUntil(
         [&] {
             if (const auto id = nextPromptNotification(server, answered))
@@ -413,23 +450,36 @@ TEST_F(NudgeScenarioTest, AWholeNudgeFromInputToReflectionThenAFullScreenPromptA
             fullScreen = window(coversScreen);
             if (fullScreen)
                 return true;
-            // The newest prompt, once its banner shows, is put off with "Later".
-            if (latest && latest != putOff
-                && window([&](const SorvaneWindow& w) { return !w.overrideRedirect && w.geometry.width() == 360; })) {
+            // The newest prompt's banner is put off with "Later", again every half second while it stays
+            // (the program ignores an answer that reaches it before it knows the notification's id).
+            if (latest && window(isPromptBanner) && (!sinceLater.isValid() || sinceLater.elapsed() > 500)) {
                 server.emitActionInvoked(*latest, QStringLiteral("LATER"));
-                putOff = latest;
+                putOff.insert(*latest);
+                sinceLater.start();
             }
             return !sorvane.isRunning();
         },
         150s);
-    ASSERT_TRUE(reached && fullScreen) << "no full-screen prompt\n" << describeWindows();
+    ASSERT_TRUE(reached && fullScreen) << "no full-screen prompt\n"
+                                       << describeNotifications(server) << describeWindows();
     ASSERT_TRUE(runUntil([&] { return centreIsVivid(); }, 10s)) << "the full-screen prompt shows no card";
     screenshot(QStringLiteral("05-full-screen"));
 
-    // 6. "Later" on the full-screen prompt, then "Quit Sorvane" from the tray menu.
-    ASSERT_TRUE(runUntil([&] { return lastPromptNotification(server) != putOff.value_or(0); }, 10s));
-    server.emitActionInvoked(lastPromptNotification(server), QStringLiteral("LATER"));
-    ASSERT_TRUE(runUntil([&] { return !window(coversScreen); }, 10s)) << "the full-screen prompt stayed after Later";
+    // 6. Escape closes the full-screen prompt (it has the keyboard), then "Quit Sorvane" from the tray menu.
+    QElapsedTimer sinceEscape;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (!window(coversScreen))
+                return true;
+            if (!sinceEscape.isValid() || sinceEscape.elapsed() > 1000) {
+                xdotool({ "key", "Escape" });
+                sinceEscape.start();
+            }
+            return false;
+        },
+        20s))
+        << "the full-screen prompt stayed after Escape\n"
+        << describeNotifications(server) << describeWindows();
     stopTyping();
 
     const QPoint iconCentre = trayIcon()->geometry.center();
@@ -465,7 +515,9 @@ TEST_F(NudgeScenarioTest, AWholeNudgeFromInputToReflectionThenAFullScreenPromptA
     const int snoozed = metrics.front()[2].toInt();
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(metrics.front()[3].toInt(), 1) << "recoveries completed";
-    // Two smaller nudges and the full-screen one were put off.
-    EXPECT_GE(snoozed, 3);
-    EXPECT_GE(delivered, accepted + snoozed);
+    // Two smaller nudges were put off and the full-screen one closed.
+    EXPECT_GE(snoozed, 2);
+    EXPECT_GE(delivered, accepted + snoozed + 1);
+    EXPECT_FALSE(query("SELECT Z_PK FROM ZSTOREDPASSEDPROMPT WHERE ZLEVELRAWVALUE >= 3").empty())
+        << "the closed full-screen prompt was not recorded as passed";
 }

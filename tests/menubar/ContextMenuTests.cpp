@@ -430,3 +430,15 @@ TEST(MenuBarContextMenuTest, AChosenItemOrAClickAfterAnUnannouncedCloseGivesTheL
     EXPECT_EQ(a.suppression.depth(), 0);
     EXPECT_FALSE(a.suppression.isInForce());
 }
+
+TEST(MenuBarContextMenuTest, AClosedMenuFollowsTheStateForHostsThatReadItWithoutOpeningIt)
+{
+    AdapterRig a;
+    ASSERT_FALSE(a.menu->isOpen());
+    ASSERT_TRUE(a.action(QStringLiteral("Pause Monitoring")));
+    a.rig.state->pauseMonitoring(std::nullopt, false);
+    MenuRig::drain();
+    EXPECT_TRUE(a.action(QStringLiteral("Resume Monitoring")));
+    EXPECT_FALSE(a.action(QStringLiteral("Pause Monitoring")));
+    EXPECT_EQ(a.suppression.depth(), 0) << "following the state opens nothing";
+}

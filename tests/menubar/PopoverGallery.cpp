@@ -1,9 +1,13 @@
 // Renders the popover's Now tab offscreen to PNG, at 1x and 2x, in the states a user meets: each load
-// level, a waiting prompt, paused monitoring and a running break, into the folder given on the
-// command line.
+// level, a waiting prompt, paused monitoring, a running break, the fade into a break and the thank-you
+// sheet, into the folder given on the command line.
 
 #include "PopoverRig.h"
+#include "app/AppState.h"
 #include "design/Animation.h"
+#include "design/Environment.h"
+#include "design/ManualAnimationTime.h"
+#include "menubar/MenuBarController.h"
 #include "menubar/MenuBarRootView.h"
 
 #include <QApplication>
@@ -30,11 +34,11 @@ void driveTo(AppStateRig& rig, CognitiveLoadLevel level, double keysPerMinute, d
         std::fprintf(stderr, "gallery: did not reach the level %s\n", qPrintable(rawValue(level)));
 }
 
-bool save(PopoverRig& p, const QDir& folder, const QString& name)
+bool save(PopoverHost& host, const QDir& folder, const QString& name)
 {
-    p.host->show();
+    host.show();
     PopoverRig::drainEvents();
-    MenuBarRootView& root = p.root();
+    MenuBarRootView& root = *host.rootView();
     const QSize size = MenuBarRootView::contentSize(root.layoutState());
     root.resize(size);
     PopoverRig::drainEvents();
@@ -51,6 +55,12 @@ bool save(PopoverRig& p, const QDir& folder, const QString& name)
         }
     }
     return ok;
+}
+
+bool save(PopoverRig& p, const QDir& folder, const QString& name)
+{
+    p.host->makePanelIfNeeded();
+    return save(*p.host, folder, name);
 }
 
 }
@@ -106,6 +116,27 @@ int main(int argc, char** argv)
         PopoverRig p;
         p.state().startRecovery(RecoveryType::breathe);
         ok &= save(p, folder, QStringLiteral("now-break"));
+    }
+    {
+        // Half way through the 0.4 s fade, the Now symbol being replaced under it.
+        AnimationSettings::setInstant(false);
+        ManualAnimationTime time;
+        PopoverRig p;
+        p.host->show();
+        PopoverRig::drainEvents();
+        Environment::setTimeSource(&p.root(), &time);
+        p.state().startRecovery(RecoveryType::walk);
+        time.advance(0.2);
+        ok &= save(p, folder, QStringLiteral("now-fading-into-break"));
+        AnimationSettings::setInstant(true);
+    }
+    {
+        // The popover as the program builds it, after the support page's link.
+        PopoverRig p;
+        MenuBarController controller;
+        controller.setup(p.state(), nullptr);
+        p.state().setShowSupportThankYou(true);
+        ok &= save(*controller.popover(), folder, QStringLiteral("now-thank-you"));
     }
     return ok ? 0 : 1;
 }

@@ -1,3 +1,7 @@
+#include "PopoverRig.h"
+#include "app/AppState.h"
+#include "menubar/MenuBarController.h"
+#include "menubar/MenuBarPopoverPanel.h"
 #include "menubar/PopoverSuppression.h"
 #include "support/FakePermissionsServices.h"
 #include "support/ManualMonotonicClock.h"
@@ -158,4 +162,91 @@ TEST(PopoverSuppressionTest, ThePopoverComingForwardWhileSuppressedIsClosed)
     EXPECT_EQ(rig.popover.closes, 0);
     rig.suppression.handleWindowActivated(&panel);
     EXPECT_EQ(rig.popover.closes, 1);
+}
+
+// The popover host under real suppression: a prompt window raises it while the popover shows.
+TEST(PopoverSuppressionTest, HidesTheShownPopoverAndKeepsItBackUntilTheGraceIsOver)
+{
+    PopoverRig p;
+    ManualMonotonicClock clock;
+    PopoverSuppression suppression { clock, p.scheduler };
+    suppression.setPopover(p.host.get());
+    p.host->setSuppressionTest([&] { return suppression.isInForce(); });
+    const auto advance = [&](double seconds) {
+        clock.advance(seconds);
+        p.scheduler.advance(seconds);
+    };
+    MenuBarPopoverPanel& panel = p.panel();
+    p.host->show();
+    ASSERT_TRUE(p.host->isShown());
+    const QPoint shownAt = panel.pos();
+
+    suppression.begin();
+    EXPECT_FALSE(p.host->isShown());
+    EXPECT_FALSE(p.state().isPopoverPanelVisible());
+    EXPECT_EQ(panel.windowOpacity(), 0.0);
+    EXPECT_EQ(panel.pos(), PopoverHost::parkingOrigin);
+
+    p.host->handleStatusItemClick();
+    p.host->show();
+    panel.show();
+    EXPECT_FALSE(panel.isVisible()) << "nothing brings it forward while a prompt is up";
+
+    suppression.end();
+    EXPECT_EQ(panel.windowOpacity(), 1.0) << "opaque again, still hidden";
+    EXPECT_FALSE(panel.isVisible());
+    p.host->handleStatusItemClick();
+    EXPECT_FALSE(p.host->isShown()) << "a click in the grace is ignored";
+
+    advance(PopoverSuppression::graceSeconds);
+    EXPECT_FALSE(suppression.isInForce());
+    EXPECT_FALSE(panel.isVisible()) << "the end of the grace hides it once more";
+    p.host->handleStatusItemClick();
+    EXPECT_TRUE(p.host->isShown());
+    EXPECT_EQ(panel.windowOpacity(), 1.0);
+    EXPECT_EQ(panel.pos(), shownAt) << "back under the icon";
+    EXPECT_TRUE(p.state().isPopoverPanelVisible());
+}
+
+TEST(PopoverSuppressionTest, TheHostAnswersForItsOwnPanelWindowOnly)
+{
+    PopoverRig p;
+    ManualMonotonicClock clock;
+    PopoverSuppression suppression { clock, p.scheduler };
+    suppression.setPopover(p.host.get());
+    EXPECT_FALSE(p.host->isPopoverWindow(nullptr));
+    p.host->show();
+    ASSERT_TRUE(p.host->isShown());
+    QWindow other;
+    EXPECT_FALSE(p.host->isPopoverWindow(&other));
+    ASSERT_TRUE(p.host->isPopoverWindow(p.panel().windowHandle()));
+
+    suppression.handleWindowActivated(p.panel().windowHandle());
+    EXPECT_TRUE(p.host->isShown()) << "free: left alone";
+    p.host->closePopover();
+    EXPECT_FALSE(p.host->isShown());
+    EXPECT_FALSE(p.panel().hasOutsideClickMonitor());
+}
+
+TEST(PopoverSuppressionTest, TheMenuBarControllerSuppressesItsOwnPopover)
+{
+    AppStateRig rig;
+    rig.make();
+    MenuBarController controller;
+    controller.setup(*rig.state, nullptr);
+    controller.showPopover();
+    PopoverHost* host = controller.popover();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(host->isShown());
+
+    controller.popoverSuppression().begin();
+    EXPECT_FALSE(host->isShown());
+    EXPECT_FALSE(rig.state->isPopoverPanelVisible());
+    controller.handleStatusItemClick();
+    EXPECT_FALSE(host->isShown());
+
+    controller.popoverSuppression().end();
+    controller.popoverSuppression().reset();
+    controller.handleStatusItemClick();
+    EXPECT_TRUE(host->isShown()) << "after the teardown's reset the next click opens it";
 }

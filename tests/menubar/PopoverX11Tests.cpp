@@ -2,6 +2,7 @@
 #include "menubar/MenuBarPopoverPanel.h"
 #include "menubar/MenuBarRootView.h"
 #include "menubar/PopoverGeometry.h"
+#include "platform/X11FloatingWindowHints.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -61,6 +62,26 @@ quint64 activeWindow()
     return ok ? id : 0;
 }
 
+// What xprop prints for a window's property, e.g. "_NET_WM_DESKTOP(CARDINAL) = 4294967295".
+QByteArray windowProperty(WId window, const char* name)
+{
+    QProcess process;
+    process.start(
+        QStringLiteral("xprop"), { QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name) });
+    process.waitForFinished(5000);
+    return process.readAllStandardOutput().trimmed();
+}
+
+// Above, on every workspace (openbox keeps that as the desktop number, not a STICKY state) and out of
+// the taskbar and pager.
+void expectFloatingHints(WId window)
+{
+    const QByteArray states = windowProperty(window, "_NET_WM_STATE");
+    for (const char* state : { "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" })
+        EXPECT_TRUE(states.contains(state)) << state << " missing from " << states.constData();
+    EXPECT_TRUE(windowProperty(window, "_NET_WM_DESKTOP").endsWith("= 4294967295")) << "on every workspace";
+}
+
 // A tray host at the top right of the screen, ended with the test.
 struct TrayHost {
     TrayHost()
@@ -114,6 +135,8 @@ TEST(PopoverX11Test, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickOrSe
         10000))
         << "the icon never settled in the tray";
     p.host->setAnchorProvider([&icon]() -> std::optional<QRect> { return icon.geometry(); });
+    X11FloatingWindowHints hints;
+    p.host->setWindowHints(&hints);
     QObject::connect(&icon, &QSystemTrayIcon::activated, [&](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             p.host->handleStatusItemClick();
@@ -138,12 +161,7 @@ TEST(PopoverX11Test, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickOrSe
         << expected.y();
     EXPECT_GE(panel.frameGeometry().top(), icon.geometry().bottom()) << "under the icon";
     EXPECT_TRUE(waitFor([&] { return activeWindow() == panel.winId(); })) << "the panel is the active window";
-    {
-        QProcess xprop;
-        xprop.start(QStringLiteral("xprop"), { QStringLiteral("-id"), QString::number(panel.winId()) });
-        xprop.waitForFinished(5000);
-        EXPECT_TRUE(xprop.readAllStandardOutput().contains("_NET_WM_STATE_ABOVE")) << "kept above other windows";
-    }
+    expectFloatingHints(panel.winId());
 
     // A click on another application's window takes the focus from the popover, which closes.
     clickAt(QPoint(90, 520));
@@ -152,6 +170,8 @@ TEST(PopoverX11Test, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickOrSe
 
     clickAt(icon.geometry().center());
     ASSERT_TRUE(waitFor([&] { return p.host->isShown(); }));
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == panel.winId(); }));
+    expectFloatingHints(panel.winId());
     // Apart by more than a double click, as two separate clicks are.
     waitFor([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
     clickAt(icon.geometry().center());

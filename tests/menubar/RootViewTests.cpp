@@ -1,6 +1,14 @@
 #include "PopoverRig.h"
+#include "about/SupportThankYouSheet.h"
+#include "app/AppState.h"
+#include "design/Environment.h"
+#include "design/ManualAnimationTime.h"
+#include "design/PlainInteractiveButtonStyle.h"
+#include "menubar/MenuBarController.h"
 #include "menubar/MenuBarRootView.h"
+#include "menubar/PopoverFadeCover.h"
 #include "menubar/PopoverTabSurface.h"
+#include "menubar/PopoverTabSymbol.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -222,4 +230,135 @@ TEST(RootViewTest, ThankYouSheetFollowsTheFlagAndItsDoneClearsIt)
     PopoverRig::drainEvents();
     EXPECT_FALSE(p.state().showSupportThankYou());
     EXPECT_EQ(p.root().thankYouSheet(), nullptr);
+}
+
+namespace {
+
+QImage picture(QWidget& widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage symbolPicture(const QString& name, const QColor& color)
+{
+    PopoverTabSymbol symbol(12, SymbolWeight::medium);
+    symbol.resize(symbol.sizeHint());
+    symbol.setColor(color);
+    symbol.setName(name, false);
+    return picture(symbol);
+}
+
+}
+
+TEST(RootViewTest, TheBreakAndTheQuestionFadeInAndOutUnlessReduceMotionIsOn)
+{
+    ManualAnimationTime time;
+    PopoverRig p;
+    p.host->show();
+    MenuBarRootView& root = p.root();
+    Environment::setTimeSource(&root, &time);
+    auto* surface = root.findChild<PopoverTabSurface*>();
+    ASSERT_NE(surface, nullptr);
+    PopoverFadeCover* cover = surface->fadeCover();
+
+    p.state().startRecovery(RecoveryType::eyes);
+    ASSERT_NE(root.recoveryCover(), nullptr) << "the break is live under the fade at once";
+    EXPECT_TRUE(cover->isFading());
+    EXPECT_DOUBLE_EQ(cover->coverOpacity(), 1.0);
+    EXPECT_GT(surface->children().indexOf(cover), surface->children().indexOf(root.recoveryCover()))
+        << "the picture of the dashboard lies over the break";
+    time.advance(0.2);
+    EXPECT_NEAR(cover->coverOpacity(), 0.5, 0.01) << "half way on an ease-in-out curve";
+    time.advance(0.21);
+    EXPECT_FALSE(cover->isFading());
+    PopoverRig::drainEvents();
+    EXPECT_FALSE(cover->isVisible());
+
+    // The break ends into the question: one fade out of the break and into the question.
+    p.state().endRecovery(true);
+    ASSERT_TRUE(p.state().showReflectionPrompt());
+    EXPECT_TRUE(cover->isFading());
+    time.advance(0.5);
+    PopoverRig::drainEvents();
+    EXPECT_FALSE(cover->isVisible());
+
+    Environment::setReduceMotionOverride(&root, true);
+    p.state().startRecovery(RecoveryType::walk);
+    EXPECT_NE(root.recoveryCover(), nullptr);
+    EXPECT_FALSE(cover->isVisible()) << "Reduce Motion: at once";
+}
+
+TEST(RootViewTest, TheSelectedTabReplacesItsSymbolWithTheEffectOthersAtOnce)
+{
+    ManualAnimationTime time;
+    PopoverRig p;
+    p.host->show();
+    MenuBarRootView& root = p.root();
+    Environment::setTimeSource(&root, &time);
+    auto* surface = root.findChild<PopoverTabSurface*>();
+    ASSERT_NE(surface, nullptr);
+    PopoverTabSymbol* now = surface->tabSymbol(Tab::dashboard);
+    const QString before = now->name();
+    ASSERT_EQ(before, QStringLiteral("circle.dotted"));
+
+    p.state().startRecovery(RecoveryType::eyes);
+    EXPECT_EQ(now->name(), QStringLiteral("eye.fill"));
+    ASSERT_TRUE(now->isReplacing());
+    EXPECT_EQ(picture(*now), symbolPicture(before, now->color())) << "the replacement starts from the old symbol";
+    time.advance(0.3);
+    const QImage halfway = picture(*now);
+    EXPECT_NE(halfway, symbolPicture(before, now->color()));
+    EXPECT_NE(halfway, symbolPicture(QStringLiteral("eye.fill"), now->color()));
+    time.advance(0.31);
+    EXPECT_FALSE(now->isReplacing());
+    EXPECT_EQ(picture(*now), symbolPicture(QStringLiteral("eye.fill"), now->color()));
+
+    // Not selected: the Now symbol changes at once.
+    root.selectTab(Tab::history);
+    p.state().endRecovery(false);
+    EXPECT_EQ(now->name(), QStringLiteral("circle.dotted"));
+    EXPECT_FALSE(now->isReplacing());
+
+    root.selectTab(Tab::dashboard);
+    Environment::setReduceMotionOverride(&root, true);
+    p.state().startRecovery(RecoveryType::run);
+    EXPECT_EQ(now->name(), QStringLiteral("figure.run"));
+    EXPECT_FALSE(now->isReplacing()) << "Reduce Motion: at once";
+}
+
+// The popover as the program builds it, with the link's two steps: the flag, then the showing.
+TEST(RootViewTest, TheSupportLinkShowsTheThankYouSheetOverThePopoverAndDoneClosesOnlyTheSheet)
+{
+    AppStateRig rig;
+    rig.make();
+    MenuBarController controller;
+    controller.setup(*rig.state, nullptr);
+    const auto visibleSheet = [&]() -> SupportThankYouSheet* {
+        for (SupportThankYouSheet* sheet : controller.popover()->rootView()->findChildren<SupportThankYouSheet*>()) {
+            if (sheet->isVisible())
+                return sheet;
+        }
+        return nullptr;
+    };
+
+    rig.state->setShowSupportThankYou(true);
+    controller.showPopover();
+    PopoverHost* host = controller.popover();
+    ASSERT_TRUE(host->isShown());
+    SupportThankYouSheet* sheet = visibleSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->width(), SupportThankYouSheet::sheetWidth);
+    const QRect popover = host->rootView()->rect();
+    EXPECT_LE(std::abs(sheet->mapTo(host->rootView(), sheet->rect().center()).x() - popover.center().x()), 1)
+        << "centred over the popover";
+
+    sheet->doneButton()->click();
+    PopoverRig::drainEvents();
+    EXPECT_FALSE(rig.state->showSupportThankYou());
+    EXPECT_EQ(visibleSheet(), nullptr);
+    EXPECT_TRUE(host->isShown()) << "the popover underneath stays open";
+
+    rig.state->setShowSupportThankYou(true);
+    controller.showPopover();
+    EXPECT_NE(visibleSheet(), nullptr) << "the next link shows it again";
 }
