@@ -107,10 +107,19 @@ double AnimationDriver::now() const
     return Environment::timeSource(m_widget).steadySeconds();
 }
 
+void AnimationDriver::repaint()
+{
+    if (!m_widget)
+        return;
+    if (m_repaint)
+        m_repaint();
+    else
+        m_widget->update();
+}
+
 void AnimationDriver::kick()
 {
-    if (m_widget)
-        m_widget->update();
+    repaint();
     if (m_isAnimating && m_isAnimating(now())) {
         if (!m_timer.isActive())
             m_timer.start();
@@ -119,8 +128,7 @@ void AnimationDriver::kick()
 
 void AnimationDriver::tick()
 {
-    if (m_widget)
-        m_widget->update();
+    repaint();
     if (!m_isAnimating || !m_isAnimating(now()))
         m_timer.stop();
 }

@@ -85,12 +85,16 @@ public:
     double now() const;
     // Repaints now and keeps repainting while isAnimating says so.
     void kick();
+    // What a repaint does, when not the widget's update() (a drawing that reaches past the widget).
+    void setRepaint(std::function<void()> repaint) { m_repaint = std::move(repaint); }
     bool isRunning() const { return m_timer.isActive(); }
 
 private:
     void tick();
+    void repaint();
 
     QPointer<QWidget> m_widget;
     std::function<bool(double)> m_isAnimating;
+    std::function<void()> m_repaint;
     QTimer m_timer;
 };

@@ -13,7 +13,7 @@
 
 AwarenessRing::AwarenessRing(
     double progress, QColor tint, double size, double lineWidth, CognitiveLoadLevel loadLevel, QWidget* parent)
-    : QWidget(parent)
+    : OverflowingWidget(parent)
     , m_progress(progress)
     , m_tint(std::move(tint))
     , m_size(size)
@@ -24,8 +24,9 @@ AwarenessRing::AwarenessRing(
     setAccessibleName(QStringLiteral("Awareness ring"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_driver = new AnimationDriver(this, [this](double now) { return m_shownProgress.isAnimating(now); });
+    m_driver->setRepaint([this] { updateDrawing(); });
     m_pulseTimer.setInterval(static_cast<int>(std::lround(1000.0 / pulseFrameRate)));
-    connect(&m_pulseTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&m_pulseTimer, &QTimer::timeout, this, &AwarenessRing::updateDrawing);
 }
 
 void AwarenessRing::setProgress(double progress)
@@ -40,13 +41,16 @@ void AwarenessRing::setProgress(double progress)
 void AwarenessRing::setTint(const QColor& tint)
 {
     m_tint = tint;
-    update();
+    updateDrawing();
 }
 
 void AwarenessRing::setLoadLevel(CognitiveLoadLevel level)
 {
+    if (m_loadLevel == level)
+        return;
     m_loadLevel = level;
-    update();
+    // The glow's reach grows with the level.
+    drawingRectChanged();
 }
 
 bool AwarenessRing::isPulsing() const
@@ -54,12 +58,15 @@ bool AwarenessRing::isPulsing() const
     return isVisible() && Environment::ambientAnimationsEnabled(this) && !Environment::reduceMotion(this);
 }
 
-int AwarenessRing::overflowMargin() const
+QRectF AwarenessRing::drawingRect() const
 {
-    // Halo beyond the ring, stroke half-width, and the dot with its widest glow (two deviations).
-    const Pulse widest = pulseAt(cognitiveLoadLevelCount - 1, 1.0);
-    const double reach = std::max({ 0.075 * m_size, m_lineWidth / 2, dotDiameter / 2 + 2 * widest.glowRadius });
-    return static_cast<int>(std::ceil(reach));
+    // The halo, the stroke's outer half and the dot with its widest glow at this level, all
+    // measured from the centre.
+    const Pulse widest = pulseAt(levelIndex(m_loadLevel), 1.0);
+    const double reach = std::max({ 1.15 * m_size / 2, (m_size + m_lineWidth) / 2,
+        m_size / 2 + dotDiameter / 2 + Blur::spread(widest.glowRadius) });
+    const QPointF center = QRectF(rect()).center();
+    return { center.x() - reach, center.y() - reach, 2 * reach, 2 * reach };
 }
 
 double AwarenessRing::pulsePeriod(int levelIndex)
@@ -105,13 +112,13 @@ double AwarenessRing::displayedProgress() const
 
 QSize AwarenessRing::sizeHint() const
 {
-    const int side = static_cast<int>(std::ceil(m_size)) + 2 * overflowMargin();
+    const int side = static_cast<int>(std::ceil(m_size));
     return QSize(side, side);
 }
 
 bool AwarenessRing::event(QEvent* event)
 {
-    const bool handled = QWidget::event(event);
+    const bool handled = OverflowingWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Hide:
@@ -134,12 +141,11 @@ void AwarenessRing::updatePulseTimer()
     } else if (m_pulseTimer.isActive()) {
         m_pulseTimer.stop();
     }
-    update();
+    updateDrawing();
 }
 
-void AwarenessRing::paintEvent(QPaintEvent*)
+void AwarenessRing::paintDrawing(QPainter& painter)
 {
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF center = QRectF(rect()).center();
     const QRectF ring(center.x() - m_size / 2, center.y() - m_size / 2, m_size, m_size);

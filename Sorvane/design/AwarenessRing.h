@@ -2,19 +2,18 @@
 
 #include "design/Animation.h"
 #include "design/DomainEnums.h"
+#include "design/OverflowingWidget.h"
 
 #include <QColor>
 #include <QTimer>
-#include <QWidget>
 
 // The dashboard's gauge: a ring whose arc shows a progress value, a glowing dot at the arc's end
 // and a soft halo. Where ambient motion is on and Reduce Motion is off, the halo and the dot's glow
 // breathe, faster and stronger the higher the load level.
 //
-// The halo and the glow reach past the ring's size, so the widget is larger than the ring by
-// overflowMargin() on every side; callers that lay it out tightly overlap its neighbours by that
-// much (negative spacing) to keep the ring's own footprint.
-class AwarenessRing : public QWidget {
+// The widget lays out the ring's size; the halo and the dot's glow reach past it without taking
+// layout room.
+class AwarenessRing : public OverflowingWidget {
     Q_OBJECT
 public:
     static constexpr double gapFraction = 0.055;
@@ -42,7 +41,7 @@ public:
 
     // Whether the pulse runs: shown, ambient motion on, Reduce Motion off.
     bool isPulsing() const;
-    int overflowMargin() const;
+    QRectF drawingRect() const override;
 
     // Seconds per breath for the level index L: 3.2 − 0.6 L.
     static double pulsePeriod(int levelIndex);
@@ -62,7 +61,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintDrawing(QPainter& painter) override;
     bool event(QEvent* event) override;
 
 private:

@@ -54,6 +54,6 @@ CharacterHoverIconSpec characterHoverIcon(SensitivityPreset preset)
 
 double coachArrowOffset(double t, bool isActive)
 {
-    const double bob = isActive ? (std::sin(2.41660973353061 * t) + 1) * 0.5 * 5.6 : 0.0;
+    const double bob = isActive ? (std::sin(2.41660973353061 * t) + 1) * 0.5 * coachArrowRise : 0.0;
     return -0.2 - bob;
 }

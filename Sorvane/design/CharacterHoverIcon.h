@@ -44,3 +44,4 @@ CharacterHoverIconSpec characterHoverIcon(SensitivityPreset preset);
 double coachArrowOffset(double t, bool isActive);
 inline constexpr const char* coachArrowSymbol = "arrow.up";
 inline constexpr double coachArrowPointSize = 5;
+inline constexpr double coachArrowRise = 5.6; // points, from the bottom of the bob to its top

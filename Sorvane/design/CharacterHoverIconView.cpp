@@ -5,11 +5,12 @@
 #include "design/GenericHoverIcon.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 CharacterHoverIconView::CharacterHoverIconView(CharacterHoverIconSpec spec, bool isActive, SymbolFont font,
     QColor foreground, std::optional<double> frameWidth, QWidget* parent)
-    : QWidget(parent)
+    : OverflowingWidget(parent)
     , m_spec(spec)
     , m_isActive(isActive)
     , m_font(font)
@@ -20,6 +21,7 @@ CharacterHoverIconView::CharacterHoverIconView(CharacterHoverIconSpec spec, bool
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Timeline icons redraw at up to 60 frames a second, and only while active.
     m_driver = new AnimationDriver(this, [this](double) { return m_isActive; });
+    m_driver->setRepaint([this] { updateDrawing(); });
     m_frameDate = dateNow();
 }
 
@@ -54,7 +56,7 @@ void CharacterHoverIconView::setActive(bool isActive)
 
 void CharacterHoverIconView::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    OverflowingWidget::showEvent(event);
     if (m_isActive) {
         startRotation();
         m_frameDate = dateNow();
@@ -91,11 +93,39 @@ QSize CharacterHoverIconView::sizeHint() const
     return { side, side };
 }
 
-void CharacterHoverIconView::paintEvent(QPaintEvent*)
+QRectF CharacterHoverIconView::drawingRect() const
+{
+    const QPointF center = QRectF(rect()).center();
+    const double side = m_font.pointSize;
+    QRectF reach;
+    switch (m_spec.kind) {
+    case CharacterHoverIconSpec::Kind::rotation: {
+        const double r = GenericHoverIcon::symbolReach(side, 1.0, m_spec.targetDegrees);
+        reach = QRectF(center.x() - r, center.y() - r, 2 * r, 2 * r);
+        break;
+    }
+    case CharacterHoverIconSpec::Kind::beat: {
+        const double peak = 1.0 + std::max(m_spec.beat.amplitude1, m_spec.beat.amplitude2);
+        const double r = GenericHoverIcon::symbolReach(side, peak, 0.0);
+        reach = QRectF(center.x() - r, center.y() - r, 2 * r, 2 * r);
+        break;
+    }
+    case CharacterHoverIconSpec::Kind::rising: {
+        // The sun, and the arrow at the top of its bob.
+        const double arrowTop = coachArrowOffset(0, false) - coachArrowRise - coachArrowPointSize / 2;
+        reach = QRectF(center.x() - side / 2, center.y() - side / 2, side, side)
+            | QRectF(
+                center.x() - coachArrowPointSize / 2, center.y() + arrowTop, coachArrowPointSize, coachArrowPointSize);
+        break;
+    }
+    }
+    return reach | QRectF(rect());
+}
+
+void CharacterHoverIconView::paintDrawing(QPainter& painter)
 {
     if (m_isActive)
         m_frameDate = dateNow();
-    QPainter painter(this);
     const QPointF center = QRectF(rect()).center();
     const QString symbol = QString::fromLatin1(m_spec.symbolName);
     switch (m_spec.kind) {

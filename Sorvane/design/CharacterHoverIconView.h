@@ -1,10 +1,10 @@
 #pragma once
 
 #include "design/CharacterHoverIcon.h"
+#include "design/OverflowingWidget.h"
 #include "design/PlayfulHoverMotion.h"
 
 #include <QColor>
-#include <QWidget>
 #include <optional>
 
 class AnimationDriver;
@@ -12,8 +12,8 @@ class AnimationDriver;
 // The character animation of a personality or sensitivity control: an endless rotation (scientist,
 // stoic, gentle, balanced), the coach's bobbing arrow, or a heartbeat (friend, strict). It moves only
 // while active; the rotations snap back to rest whenever the flag changes, the timeline icons simply
-// stop advancing.
-class CharacterHoverIconView final : public QWidget {
+// stop advancing. Like every hover icon it keeps its square and draws its motion past it.
+class CharacterHoverIconView final : public OverflowingWidget {
     Q_OBJECT
 public:
     CharacterHoverIconView(CharacterHoverIconSpec spec, bool isActive, SymbolFont font, QColor foreground,
@@ -33,9 +33,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    QRectF drawingRect() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintDrawing(QPainter& painter) override;
     void showEvent(QShowEvent* event) override;
 
 private:

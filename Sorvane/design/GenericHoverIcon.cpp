@@ -5,11 +5,12 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 GenericHoverIcon::GenericHoverIcon(bool isActive, PlayfulHoverAnimationSpec spec, QString systemName, SymbolFont font,
     QColor foreground, std::optional<double> frameWidth, QWidget* parent)
-    : QWidget(parent)
+    : OverflowingWidget(parent)
     , m_spec(spec)
     , m_systemName(std::move(systemName))
     , m_font(font)
@@ -20,6 +21,7 @@ GenericHoverIcon::GenericHoverIcon(bool isActive, PlayfulHoverAnimationSpec spec
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_driver = new AnimationDriver(this, [this](double) { return m_state.isActive(); });
+    m_driver->setRepaint([this] { updateDrawing(); });
 }
 
 void GenericHoverIcon::setActive(bool isActive)
@@ -33,7 +35,7 @@ void GenericHoverIcon::setActive(bool isActive)
 
 void GenericHoverIcon::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    OverflowingWidget::showEvent(event);
     m_state.appear(m_pendingActive, now());
     m_driver->kick();
 }
@@ -71,12 +73,30 @@ QSize GenericHoverIcon::sizeHint() const
     return { side, side };
 }
 
+double GenericHoverIcon::symbolReach(double side, double scale, double rotationDegrees)
+{
+    // Half the side, or half the diagonal once the square turns.
+    const double half = side / 2 * scale;
+    return rotationDegrees == 0.0 ? half : half * std::sqrt(2.0);
+}
+
+QRectF GenericHoverIcon::drawingRect() const
+{
+    const bool breathes = m_spec.kind == PlayfulHoverAnimationSpec::Kind::breathe;
+    const double reach
+        = symbolReach(m_font.pointSize, breathes ? std::max(1.0, m_spec.target) : 1.0, breathes ? 0.0 : m_spec.target);
+    const QPointF center = QRectF(rect()).center();
+    return QRectF(center.x() - reach, center.y() - reach, 2 * reach, 2 * reach) | QRectF(rect());
+}
+
 void GenericHoverIcon::paintSymbol(QPainter& painter, const QString& name, const QPointF& center,
     const SymbolFont& font, const QColor& color, double scale, double rotationDegrees)
 {
     // The symbol is rendered at its own size and the animation applied as a transform, so the
     // symbol cache is not flooded with a size per frame.
-    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // Device pixels per point as the painter maps them: a widget rendered into a 2x image paints
+    // through a painter whose device still reports its screen's ratio.
+    const double dpr = std::sqrt(std::abs(painter.deviceTransform().determinant()));
     const QImage symbol = SymbolCatalog::image(name, font.pointSize, font.weight, color, dpr);
     if (symbol.isNull())
         return;
@@ -90,8 +110,7 @@ void GenericHoverIcon::paintSymbol(QPainter& painter, const QString& name, const
     painter.restore();
 }
 
-void GenericHoverIcon::paintEvent(QPaintEvent*)
+void GenericHoverIcon::paintDrawing(QPainter& painter)
 {
-    QPainter painter(this);
     paintSymbol(painter, m_systemName, QRectF(rect()).center(), m_font, m_foreground, scale(), rotation());
 }

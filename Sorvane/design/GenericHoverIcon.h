@@ -1,16 +1,17 @@
 #pragma once
 
+#include "design/OverflowingWidget.h"
 #include "design/PlayfulHoverMotion.h"
 
 #include <QColor>
-#include <QWidget>
 #include <optional>
 
 class AnimationDriver;
 
 // A symbol that breathes or sways while active, endlessly, and rests the moment it is not. Every
-// appearance and every change of the flag starts over from rest (see HoverRestartState).
-class GenericHoverIcon final : public QWidget {
+// appearance and every change of the flag starts over from rest (see HoverRestartState). The scale
+// and the turn are drawn, not laid out: the icon keeps its square and may draw past it.
+class GenericHoverIcon final : public OverflowingWidget {
     Q_OBJECT
 public:
     GenericHoverIcon(bool isActive, PlayfulHoverAnimationSpec spec, QString systemName, SymbolFont font,
@@ -28,13 +29,17 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    QRectF drawingRect() const override;
 
     // Draws a symbol of the font's size centred at center, scaled and turned about its centre.
     static void paintSymbol(QPainter& painter, const QString& name, const QPointF& center, const SymbolFont& font,
         const QColor& color, double scale = 1.0, double rotationDegrees = 0.0);
 
+    // How far from its centre a symbol of this side reaches when scaled and turned.
+    static double symbolReach(double side, double scale, double rotationDegrees);
+
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintDrawing(QPainter& painter) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -95,13 +95,13 @@ QPointF scaledAbout(const QPointF& center, const QPointF& point, double scale)
 }
 
 HeroMarkGraphic::HeroMarkGraphic(double frameSize, bool isPulsing, HeroMarkStyle style, QWidget* parent)
-    : QWidget(parent)
+    : OverflowingWidget(parent)
     , m_frameSize(frameSize)
     , m_style(style)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_frameTimer.setInterval(1000 / 30);
-    connect(&m_frameTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&m_frameTimer, &QTimer::timeout, this, &HeroMarkGraphic::updateDrawing);
     setPulsing(isPulsing);
 }
 
@@ -124,7 +124,7 @@ void HeroMarkGraphic::setPulsing(bool pulsing)
         m_loop.reset();
         m_frameTimer.stop();
     }
-    update();
+    updateDrawing();
 }
 
 double HeroMarkGraphic::now() const
@@ -137,19 +137,23 @@ double HeroMarkGraphic::pulse() const
     return m_loop ? m_loop->progress(now()) : 0.0;
 }
 
-int HeroMarkGraphic::overflowMargin() const
+QRectF HeroMarkGraphic::drawingRect() const
 {
-    // The widest reach is the neon's outer glow ring, scaled by 1.12, and the flat glow's blur.
+    // From the centre: the neon's outer glow ring and halo blur, scaled by 1.12 at the pulse's top,
+    // or the flat glow's blur.
     const double f = m_frameSize;
     const double base = neonBaseWidth(f);
-    const double neon = 1.12 * (0.37 * f + 1.1 * base + Blur::spread(0.85 * base)) - 0.5 * f;
-    const double flat = 1.06 * 0.5 * f + Blur::spread(f / 24) - 0.5 * f;
-    return int(std::ceil(std::max({ neon, flat, 0.0 })));
+    const double neon
+        = 1.12 * std::max(0.37 * f + 1.1 * base + Blur::spread(0.85 * base), 0.5 * f + Blur::spread(0.05 * f));
+    const double flat = 1.06 * 0.5 * f + Blur::spread(f / 24);
+    const double reach = m_style == HeroMarkStyle::flat ? flat : neon;
+    const QPointF center = QRectF(rect()).center();
+    return { center.x() - reach, center.y() - reach, 2 * reach, 2 * reach };
 }
 
 QSize HeroMarkGraphic::sizeHint() const
 {
-    const int side = int(std::ceil(m_frameSize)) + 2 * overflowMargin();
+    const int side = int(std::ceil(m_frameSize));
     return { side, side };
 }
 
@@ -287,9 +291,8 @@ void HeroMarkGraphic::hideEvent(QHideEvent* event)
     m_frameTimer.stop();
 }
 
-void HeroMarkGraphic::paintEvent(QPaintEvent*)
+void HeroMarkGraphic::paintDrawing(QPainter& painter)
 {
-    QPainter painter(this);
     const QPointF center = QRectF(rect()).center();
     if (m_style == HeroMarkStyle::flat)
         paintFlat(painter, center, m_frameSize, pulse());

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "design/Animation.h"
+#include "design/OverflowingWidget.h"
 
 #include <QPointF>
 #include <QTimer>
-#include <QWidget>
 #include <optional>
 
 class QPainter;
@@ -16,9 +16,9 @@ enum class HeroMarkStyle { flat, neonTube };
 // specular line and a lit bead. A pulsing mark swings between its rest and pulse values, 4 s each
 // way, and stops at rest at once when pulsing ends.
 //
-// The glows reach past the frameSize square, so the widget is larger by overflowMargin() on every
-// side; callers that lay it out tightly overlap their neighbours by that much.
-class HeroMarkGraphic : public QWidget {
+// The widget lays out the frameSize square, and the mark is centred on whatever rectangle it is
+// given; the glows and the pulse reach past it without taking layout room.
+class HeroMarkGraphic : public OverflowingWidget {
     Q_OBJECT
 public:
     static constexpr double pulseHalfCycle = 4.0;
@@ -32,7 +32,7 @@ public:
 
     // 0 at rest, 1 at the pulse values.
     double pulse() const;
-    int overflowMargin() const;
+    QRectF drawingRect() const override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -50,7 +50,7 @@ public:
 protected:
     HeroMarkGraphic(double frameSize, bool isPulsing, bool iconMode, QWidget* parent);
 
-    void paintEvent(QPaintEvent* event) override;
+    void paintDrawing(QPainter& painter) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -37,9 +37,10 @@ QAccessibleInterface* hiddenIllustration(const QString& className, QObject* obje
 }
 
 LottieView::LottieView(Style style, QWidget* parent)
-    : QWidget(parent)
+    : OverflowingWidget(parent)
     , m_style(style)
     , m_ringScale(style.scale)
+    , m_reachScale(std::max(1.0, style.scale))
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(hiddenIllustration);
@@ -49,8 +50,9 @@ LottieView::LottieView(Style style, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     m_driver = new AnimationDriver(this, [this](double now) { return m_ringScale.isAnimating(now); });
+    m_driver->setRepaint([this] { updateDrawing(); });
     m_cloudTimer.setInterval(1000 / 30);
-    connect(&m_cloudTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&m_cloudTimer, &QTimer::timeout, this, &LottieView::updateDrawing);
     m_pulse = ambientPulse(this);
     connect(
         m_pulse, &AmbientPulseModifier::activeChanged, this, [this](bool active, bool) { animatingChanged(active); });
@@ -76,13 +78,19 @@ void LottieView::setStyle(Style style)
     const Style previous = m_style;
     m_style = style;
     if (style.kind == Style::Kind::breathing && previous.scale != style.scale) {
+        const double shown = m_ringScale.value(now());
         if (reduceMotion())
             m_ringScale.set(style.scale);
         else
             m_ringScale.animateTo(style.scale, now(), Animation::easeInOut(style.duration));
+        const double reach = std::max({ 1.0, shown, style.scale });
+        if (reach != m_reachScale) {
+            m_reachScale = reach;
+            drawingRectChanged();
+        }
         m_driver->kick();
     }
-    update();
+    updateDrawing();
 }
 
 void LottieView::animatingChanged(bool animating)
@@ -96,7 +104,7 @@ void LottieView::animatingChanged(bool animating)
         m_cloudLoop.reset();
         m_cloudTimer.stop();
     }
-    update();
+    updateDrawing();
 }
 
 double LottieView::ringScale() const
@@ -122,13 +130,23 @@ QSize LottieView::sizeHint() const
 bool LottieView::event(QEvent* event)
 {
     if (event->type() == EnvironmentChangeEvent::eventType())
-        update();
-    return QWidget::event(event);
+        updateDrawing();
+    return OverflowingWidget::event(event);
 }
 
-void LottieView::paintEvent(QPaintEvent*)
+QRectF LottieView::drawingRect() const
 {
-    QPainter painter(this);
+    if (m_style.kind != Style::Kind::breathing)
+        return rect();
+    // The ring's outer edge at the largest scale it passes through.
+    const QPointF center = QRectF(rect()).center();
+    const double side = std::min(width(), height()) - ringLineWidth;
+    const double reach = side / 2 * m_reachScale + ringLineWidth / 2;
+    return QRectF(center.x() - reach, center.y() - reach, 2 * reach, 2 * reach) | QRectF(rect());
+}
+
+void LottieView::paintDrawing(QPainter& painter)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF center = QRectF(rect()).center();
     if (m_style.kind == Style::Kind::breathing) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "design/Animation.h"
+#include "design/OverflowingWidget.h"
 
 #include <QTimer>
-#include <QWidget>
 #include <optional>
 
 class AmbientPulseModifier;
@@ -11,7 +11,10 @@ class AmbientPulseModifier;
 // A small decorative illustration drawn with plain shapes and symbols (it plays no animation file):
 // a thin lime breathing ring that eases to the scale its caller sets, or two clouds that drift
 // toward each other and apart while ambient motion is allowed. Hidden from accessibility.
-class LottieView final : public QWidget {
+//
+// The breathing ring fills the square it is given at scale 1; scaled up, it reaches past it
+// without taking layout room.
+class LottieView final : public OverflowingWidget {
     Q_OBJECT
 public:
     struct Style {
@@ -46,9 +49,10 @@ public:
     double cloudOffset() const;
 
     QSize sizeHint() const override;
+    QRectF drawingRect() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintDrawing(QPainter& painter) override;
     bool event(QEvent* event) override;
 
 private:
@@ -59,6 +63,7 @@ private:
     Style m_style;
     AmbientPulseModifier* m_pulse { nullptr };
     AnimatedValue m_ringScale { 1.0 };
+    double m_reachScale { 1.0 }; // the largest scale of the ring's current transition
     std::optional<RepeatingAnimation> m_cloudLoop;
     AnimationDriver* m_driver { nullptr };
     QTimer m_cloudTimer;

@@ -12,7 +12,6 @@
 #include "design/PopoverScrollArea.h"
 #include "design/Shape.h"
 #include "design/SymbolCatalog.h"
-#include "menubar/OverflowSlot.h"
 #include "menubar/PopoverContentFactory.h"
 #include "menubar/PopoverFonts.h"
 #include "model/Clock.h"
@@ -106,8 +105,8 @@ QWidget* DashboardView::buildStatusSection()
     QVBoxLayout* awareness = nullptr;
     QWidget* group = transparentColumn(section, awareness, 14);
     m_ring = new AwarenessRing(0, Palette::fresh(), ringSize, ringLineWidth, CognitiveLoadLevel::fresh);
-    // The ring's halo and glow reach past its 120 px; they draw over the neighbours' spacing.
-    awareness->addWidget(new OverflowSlot(QSize(ringSize, ringSize), m_ring, m_content, group), 0, Qt::AlignHCenter);
+    // The ring lays out its 120 px; its halo and glow draw over the neighbours' spacing.
+    awareness->addWidget(m_ring, 0, Qt::AlignHCenter);
     QVBoxLayout* texts = nullptr;
     QWidget* textBox = transparentColumn(group, texts, 6);
     m_title = PopoverFonts::label(QString(), 18, QFont::DemiBold, Palette::textPrimary(), textBox);
@@ -197,7 +196,9 @@ InteractiveButton* DashboardView::buildTile(RecoveryType type)
     row->setSpacing(10);
     auto* icon = new PlayfulHoverIcon(symbolName(type), false, PlayfulHoverMotion::breathe(),
         PlayfulHoverIntensity::gentle, SymbolFont { 15, SymbolWeight::medium }, Palette::color(type), 22.0);
-    row->addWidget(new OverflowSlot(QSize(22, 18), icon, tile, tile));
+    // The icon takes 18 of the row's height; its 22 pt square and its breath draw past that.
+    icon->setFixedSize(22, 18);
+    row->addWidget(icon);
     connect(tile->chrome(), &InteractiveButtonChrome::hoverChanged, icon, &PlayfulHoverIcon::setHovering);
     QVBoxLayout* lines = nullptr;
     QWidget* textBox = transparentColumn(tile, lines, 1);

@@ -7,6 +7,7 @@
 #include "model/RawValueEnum.h"
 
 #include <QApplication>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,9 +107,14 @@ TEST(AboutHeroMark, pulsingFollowsTheCallerWithoutRebuildingTheMark)
     EXPECT_FALSE(graphic->isPulsing());
     EXPECT_EQ(mark->graphic(), graphic);
 
-    // The mark is centred on the layout frame and lives beside it, so its glow is not clipped to it.
-    EXPECT_EQ(graphic->parentWidget(), &host);
-    EXPECT_EQ(graphic->geometry().center(), mark->geometry().center());
+    // The mark is centred on the layout frame and its glow shows beyond it.
+    EXPECT_EQ(graphic->geometry().center(), mark->rect().center());
+    QImage image(host.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    host.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QRect frame = mark->geometry();
+    EXPECT_GT(image.pixelColor(frame.left() - 3, frame.center().y()).green(), 0);
+    EXPECT_EQ(image.pixelColor(frame.left() - 30, frame.center().y()).green(), 0);
 }
 
 }

@@ -2,6 +2,7 @@
 // on the command line. Animated components are drawn at chosen animation times.
 
 #include "ManualAnimationTime.h"
+#include "OverflowGallery.h"
 #include "Visual2Gallery.h"
 #include "design/AwarenessRing.h"
 #include "design/Environment.h"
@@ -453,6 +454,7 @@ int main(int argc, char** argv)
     ok &= save(progressRingSheet().get(), folder, QStringLiteral("progress-ring"));
     ok &= save(symbolSheet().get(), folder, QStringLiteral("symbols"));
     ok &= saveVisual2Gallery(folder);
+    ok &= saveOverflowGallery(folder);
     if (ok)
         std::printf("gallery: written to %s\n", qPrintable(folder.absolutePath()));
     return ok ? 0 : 1;

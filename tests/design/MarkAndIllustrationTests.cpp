@@ -42,7 +42,6 @@ TEST(HeroMarkGraphicTest, PulseSwingsFourSecondsEachWayAndStopsAtRest)
     EXPECT_NEAR(mark->pulse(), 1.0 - Easing::easeInOut.valueAt(0.5), 1e-12);
     mark->setPulsing(false);
     EXPECT_EQ(mark->pulse(), 0.0);
-    EXPECT_GE(mark->sizeHint().width(), 120 + 2 * mark->overflowMargin());
 
     NeonTubeMarkGraphic neon(60, false);
     EXPECT_EQ(neon.style(), HeroMarkStyle::neonTube);
