@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "design/Environment.h"
-#include "design/GlassSurface.h"
 #include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
 #include "design/Shape.h"
@@ -11,14 +10,18 @@
 #include "menubar/MenuBarPopoverPanel.h"
 #include "menubar/PopoverFadeCover.h"
 #include "menubar/PopoverFonts.h"
+#include "menubar/PopoverGlass.h"
 #include "menubar/PopoverTabSymbol.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -89,12 +92,8 @@ void PopoverTabSurface::buildTabBar()
         column->addWidget(parts.symbol, 0, Qt::AlignHCenter);
         column->addWidget(parts.title, 0, Qt::AlignHCenter);
         parts.button->setBackgroundPainter([this, tab](QPainter& painter, const QRectF& rect) {
-            if (m_root.selectedTab() != tab)
-                return;
-            GlassSurface surface;
-            surface.shape = Shape::roundedRect(12);
-            surface.tintOpacity = 0;
-            surface.paint(painter, rect);
+            if (m_root.selectedTab() == tab)
+                PopoverGlass::paint(painter, rect, 12, 0);
         });
         connect(parts.button, &QAbstractButton::clicked, this, [this, tab] { m_root.selectTab(tab); });
         parts.button->installEventFilter(this);
@@ -167,6 +166,39 @@ void PopoverTabSurface::ensureTab(Tab tab)
     m_tabs[tab] = view;
     if (tab == Tab::dashboard)
         measureDashboard();
+    sync();
+    if (tab != m_root.selectedTab()) {
+        // Rendering a hidden widget lays it out, one pixel keeps the painting negligible: the tab is
+        // ready when it is selected, and no later frame of the panel has to lay it out first.
+        QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+        view->render(&scratch, QPoint(), QRegion(0, 0, 1, 1));
+    }
+}
+
+void PopoverTabSurface::renewStatefulLayers()
+{
+    for (Tab tab : { Tab::history, Tab::settings }) {
+        auto found = m_tabs.find(tab);
+        if (found == m_tabs.end())
+            continue;
+        if (QWidget* view = found->second) {
+            view->hide();
+            view->deleteLater();
+        }
+        m_tabs.erase(found);
+        ensureTab(tab);
+    }
+    for (QPointer<QWidget>* layer : { &m_reflection, &m_recovery }) {
+        if (*layer) {
+            (*layer)->hide();
+            (*layer)->deleteLater();
+            *layer = nullptr;
+        }
+    }
+    if (DashboardView* view = dashboard()) {
+        for (QAbstractScrollArea* area : view->findChildren<QAbstractScrollArea*>())
+            area->verticalScrollBar()->setValue(0);
+    }
     sync();
 }
 
