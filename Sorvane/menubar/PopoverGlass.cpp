@@ -23,10 +23,11 @@ void PopoverGlass::paint(QPainter& painter, const QRectF& rect, double cornerRad
     surface.tintOpacity = tintOpacity;
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QTransform& transform = painter.deviceTransform();
-    // Only whole device pixels map one to one onto a kept pixmap; anything else is painted as is.
-    const bool cacheable = transform.type() <= QTransform::TxTranslate && isWhole(transform.dx() + rect.x() * ratio)
-        && isWhole(transform.dy() + rect.y() * ratio) && isWhole(rect.width() * ratio) && isWhole(rect.height() * ratio)
-        && !rect.isEmpty() && painter.opacity() == 1.0
+    // Only a plain shift to whole device pixels maps one to one onto a kept pixmap (the device's own
+    // pixel ratio is applied past this transform); anything else is painted as is.
+    const bool cacheable = transform.type() <= QTransform::TxTranslate && isWhole((transform.dx() + rect.x()) * ratio)
+        && isWhole((transform.dy() + rect.y()) * ratio) && isWhole(rect.width() * ratio)
+        && isWhole(rect.height() * ratio) && !rect.isEmpty() && painter.opacity() == 1.0
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
     if (!cacheable) {
         surface.paint(painter, rect);

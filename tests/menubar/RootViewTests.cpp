@@ -193,8 +193,10 @@ TEST(RootViewTest, PopoverGlassPaintsWhatTheGlassPaintsOnATransparentPane)
         double radius;
         double tintOpacity;
     };
-    const Case cases[] = { { QSizeF(160, 52), 1, 14, 0.1 }, { QSizeF(160, 52), 2, 14, 0.1 },
-        { QSizeF(98, 44), 2, 12, 0 }, { QSizeF(98.5, 44), 2, 12, 0 } };
+    // At 1x the pane comes from the kept pixmap; a painter that scales (a 2x image) or a rect off
+    // the pixel grid gets the glass painted as is, never a pixmap stretched or shifted.
+    const Case cases[] = { { QSizeF(160, 52), 1, 14, 0.1 }, { QSizeF(98, 44), 1, 12, 0 },
+        { QSizeF(160, 52), 2, 14, 0.1 }, { QSizeF(98.5, 44), 1, 12, 0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width() << " at " << c.ratio);
         auto pane = [&](bool cached) {
