@@ -172,6 +172,16 @@ void OverflowingWidget::watchAncestors()
     }
 }
 
+// Pieces are placed from inside show and hide events, while the toolkit walks a copy of the host's
+// children: a piece deleted there would leave a dangling entry in that walk. It goes on a later turn.
+void OverflowingWidget::retire(OverflowPiece* piece)
+{
+    if (!piece)
+        return;
+    piece->hide();
+    piece->deleteLater();
+}
+
 void OverflowingWidget::placePieces()
 {
     if (m_placing)
@@ -187,7 +197,7 @@ void OverflowingWidget::placePieces()
             const bool shows = !region.isEmpty() && isVisibleTo(host);
             OverflowPiece* piece = level < m_pieces.size() ? m_pieces[level].data() : nullptr;
             if (piece && piece->parentWidget() != host) {
-                delete piece;
+                retire(piece);
                 piece = nullptr;
             }
             if (!piece && shows) {
@@ -217,7 +227,7 @@ void OverflowingWidget::placePieces()
         }
     }
     while (m_pieces.size() > level) {
-        delete m_pieces.back().data();
+        retire(m_pieces.back().data());
         m_pieces.pop_back();
     }
     m_placing = false;

@@ -51,6 +51,7 @@ private:
     void follow(QEvent::Type type);
     void watchAncestors();
     void placePieces();
+    static void retire(OverflowPiece* piece);
 
     std::vector<QPointer<QWidget>> m_watched;
     std::vector<QPointer<OverflowPiece>> m_pieces;

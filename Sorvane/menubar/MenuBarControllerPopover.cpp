@@ -59,6 +59,10 @@ PopoverHost* MenuBarController::popover()
     connect(m_popover, &PopoverHost::panelBuilt, this, [this] {
         connect(&PopoverNotifications::shared(), &PopoverNotifications::openInAppSettings, m_popover->rootView(),
             &MenuBarRootView::openSettings);
+        // Access granted from the tour or Settings starts global counting at once.
+        if (m_settingsServices.permissions)
+            connect(m_settingsServices.permissions, &PermissionsManager::inputMonitoringPermissionGranted,
+                m_popover->rootView(), &MenuBarRootView::handleInputMonitoringGranted);
     });
     return m_popover;
 }
