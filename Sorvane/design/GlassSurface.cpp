@@ -9,14 +9,15 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <list>
+#include <vector>
 
 namespace {
 
-// The surface's own layers (fill, shade, wash, border) as one image, and its sheen, which blends
-// with whatever lies below and so is kept apart.
+// The surface's layers, one image each: blending them one by one onto the target rounds as painting
+// them there does, where one merged image of faint colours would drift by a level or two.
 struct GlassImages {
-    QImage base;
-    QImage sheen; // only the rows where soft light can change a pixel
+    std::vector<QImage> layers;
+    QImage sheen; // soft light; only the rows where it can change a pixel
 };
 
 struct GlassKey {
@@ -32,6 +33,9 @@ struct GlassKey {
 // recently used images go once the cache holds more than a few screens' worth.
 class GlassCache {
 public:
+    // Device pixels kept around the rectangle on every side.
+    static constexpr int margin = 2;
+
     static GlassCache& shared()
     {
         static GlassCache cache;
@@ -58,25 +62,38 @@ public:
 private:
     static constexpr qsizetype maximumBytes = 24 * 1024 * 1024;
 
-    static qsizetype bytes(const GlassImages& images) { return images.base.sizeInBytes() + images.sheen.sizeInBytes(); }
+    static qsizetype bytes(const GlassImages& images)
+    {
+        qsizetype total = images.sheen.sizeInBytes();
+        for (const QImage& layer : images.layers)
+            total += layer.sizeInBytes();
+        return total;
+    }
+
+    static QImage blank(QSize pixels, double dpr)
+    {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        return image;
+    }
 
     static GlassImages render(const GlassKey& key)
     {
         const double dpr = key.devicePixelRatio;
-        const QRectF rect(key.phase, key.size);
-        const QSize pixels(int(std::ceil((key.phase.x() + key.size.width()) * dpr)),
-            int(std::ceil((key.phase.y() + key.size.height()) * dpr)));
+        // Antialiasing and the hairline reach a little past the rectangle; the margin keeps them.
+        const QRectF rect(key.phase + QPointF(margin, margin) / dpr, key.size);
+        const QSize pixels(int(std::ceil((key.phase.x() + key.size.width()) * dpr)) + 2 * margin,
+            int(std::ceil((key.phase.y() + key.size.height()) * dpr)) + 2 * margin);
         GlassImages images;
-        images.base = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        images.base.setDevicePixelRatio(dpr);
-        images.base.fill(Qt::transparent);
-        {
-            QPainter painter(&images.base);
-            key.surface.paintLayers(painter, rect);
+        for (GlassSurface::Layer layer : key.surface.layers()) {
+            QImage image = blank(pixels, dpr);
+            QPainter painter(&image);
+            key.surface.paintLayer(painter, rect, layer);
+            painter.end();
+            images.layers.push_back(std::move(image));
         }
-        QImage sheen(pixels, QImage::Format_ARGB32_Premultiplied);
-        sheen.setDevicePixelRatio(dpr);
-        sheen.fill(Qt::transparent);
+        QImage sheen = blank(pixels, dpr);
         {
             QPainter painter(&sheen);
             painter.setRenderHint(QPainter::Antialiasing);
@@ -120,10 +137,11 @@ void GlassSurface::paint(QPainter& painter, const QRectF& rect) const
     const QPointF whole(std::floor(deviceOrigin.x()), std::floor(deviceOrigin.y()));
     const QPointF phase = (deviceOrigin - whole) / dpr;
     const GlassImages& images = GlassCache::shared().images(GlassKey { *this, rect.size(), phase, dpr });
-    const QPointF topLeft = rect.topLeft() - phase;
+    const QPointF topLeft = rect.topLeft() - phase - QPointF(GlassCache::margin, GlassCache::margin) / dpr;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(topLeft, images.base);
+    for (const QImage& layer : images.layers)
+        painter.drawImage(topLeft, layer);
     if (!images.sheen.isNull()) {
         painter.setCompositionMode(compositionMode(BlendMode::softLight));
         painter.drawImage(topLeft, images.sheen);
@@ -137,7 +155,8 @@ void GlassSurface::paintUncached(QPainter& painter, const QRectF& rect) const
     if (outline.isEmpty())
         return;
     painter.save();
-    paintLayers(painter, rect);
+    for (Layer layer : layers())
+        paintLayer(painter, rect, layer);
     painter.setRenderHint(QPainter::Antialiasing);
     // One shape, so blending it directly equals blending it as a layer, without the offscreen copy.
     painter.setCompositionMode(compositionMode(BlendMode::softLight));
@@ -153,23 +172,38 @@ QLinearGradient GlassSurface::sheenGradient(const QRectF& rect) const
     return fade;
 }
 
-void GlassSurface::paintLayers(QPainter& painter, const QRectF& rect) const
+std::vector<GlassSurface::Layer> GlassSurface::layers() const
+{
+    std::vector<Layer> result { Layer::fill };
+    if (prominence == GlassProminence::chrome)
+        result.push_back(Layer::shade);
+    // Any tint but "none" washes, even at opacity 0.
+    if (tint.isValid() && tint != QColor(Qt::transparent))
+        result.push_back(Layer::wash);
+    if (showsBorder)
+        result.push_back(Layer::border);
+    return result;
+}
+
+void GlassSurface::paintLayer(QPainter& painter, const QRectF& rect, Layer layer) const
 {
     const QPainterPath outline = shape.path(rect);
     if (outline.isEmpty())
         return;
-    const bool isChrome = prominence == GlassProminence::chrome;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-
-    painter.fillPath(outline, isChrome ? QColor::fromRgbF(1, 1, 1, 0.03F) : Palette::glassFill());
-    if (isChrome)
+    switch (layer) {
+    case Layer::fill:
+        painter.fillPath(
+            outline, prominence == GlassProminence::chrome ? QColor::fromRgbF(1, 1, 1, 0.03F) : Palette::glassFill());
+        break;
+    case Layer::shade:
         painter.fillPath(outline, Palette::chromeShade());
-    // Any tint but "none" washes, even at opacity 0.
-    if (tint.isValid() && tint != QColor(Qt::transparent))
+        break;
+    case Layer::wash:
         painter.fillPath(outline, withOpacity(tint, tintOpacity));
-
-    if (showsBorder) {
+        break;
+    case Layer::border: {
         // Stroked on the outline inset by half the width, so the hairline never leaves the shape.
         const QPainterPath edge = shape.path(rect, borderWidth / 2);
         QLinearGradient light(rect.topLeft(), rect.bottomRight());
@@ -177,6 +211,8 @@ void GlassSurface::paintLayers(QPainter& painter, const QRectF& rect) const
         light.setColorAt(1.0, withOpacity(Palette::hairline(), 0.2));
         QPen pen(QBrush(light), borderWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         painter.strokePath(edge, pen);
+        break;
+    }
     }
     painter.restore();
 }

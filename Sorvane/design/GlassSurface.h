@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QMargins>
 #include <QWidget>
+#include <vector>
 
 class QPainter;
 
@@ -34,8 +35,11 @@ struct GlassSurface {
 
     bool operator==(const GlassSurface&) const = default;
 
-    // The layers below the sheen, and the sheen's white fading from the top to the middle.
-    void paintLayers(QPainter& painter, const QRectF& rect) const;
+    // The layers below the sheen, bottom first, and the sheen's white fading from the top to the
+    // middle.
+    enum class Layer { fill, shade, wash, border };
+    std::vector<Layer> layers() const;
+    void paintLayer(QPainter& painter, const QRectF& rect, Layer layer) const;
     QLinearGradient sheenGradient(const QRectF& rect) const;
 };
 

@@ -437,26 +437,29 @@ TEST_F(ComponentTest, KeptLayersPaintWhatTheLayersDo)
         { Shape::capsule(), Qt::transparent, 0.0, GlassProminence::standard, false },
         { Shape::circle(), Palette::breathe(), 0.06, GlassProminence::chrome, true },
     };
-    for (const GlassSurface& surface : surfaces) {
-        for (double dpr : { 1.0, 2.0 }) {
-            SCOPED_TRACE(dpr);
-            QImage kept = backdrop(QSize(340, 100), dpr);
-            QImage drawn = kept.copy();
-            // Twice: the second paint comes from the cache.
-            for (int pass = 0; pass < 2; ++pass) {
-                QPainter painter(&kept);
-                surface.paint(painter, QRectF(10, 10, 320, 80));
+    // Whole and split pixels: the hairline's antialiasing reaches past the rectangle.
+    for (const QRectF& rect : { QRectF(10, 10, 320, 80), QRectF(10.3, 9.6, 320, 80) }) {
+        for (const GlassSurface& surface : surfaces) {
+            for (double dpr : { 1.0, 2.0 }) {
+                SCOPED_TRACE(testing::Message() << "dpr " << dpr << " x " << rect.x());
+                QImage kept = backdrop(QSize(340, 100), dpr);
+                QImage drawn = kept.copy();
+                // Twice: the second paint comes from the cache.
+                for (int pass = 0; pass < 2; ++pass) {
+                    QPainter painter(&kept);
+                    surface.paint(painter, rect);
+                }
+                {
+                    QPainter painter(&drawn);
+                    surface.paintUncached(painter, rect);
+                    painter.end();
+                    QPainter again(&drawn);
+                    surface.paintUncached(again, rect);
+                }
+                const Difference d = difference(kept, drawn);
+                EXPECT_LE(d.maximum, 6);
+                EXPECT_LT(d.mean, 0.25);
             }
-            {
-                QPainter painter(&drawn);
-                surface.paintUncached(painter, QRectF(10, 10, 320, 80));
-                painter.end();
-                QPainter again(&drawn);
-                surface.paintUncached(again, QRectF(10, 10, 320, 80));
-            }
-            const Difference d = difference(kept, drawn);
-            EXPECT_LE(d.maximum, 6);
-            EXPECT_LT(d.mean, 0.25);
         }
     }
 }
