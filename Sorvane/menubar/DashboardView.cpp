@@ -4,6 +4,7 @@
 #include "design/AwarenessRing.h"
 #include "design/CharacterHoverIconView.h"
 #include "design/GenericHoverIcon.h"
+#include "design/GlassSurface.h"
 #include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
 #include "design/PlayfulHoverIcon.h"
@@ -13,7 +14,6 @@
 #include "design/SymbolCatalog.h"
 #include "menubar/PopoverContentFactory.h"
 #include "menubar/PopoverFonts.h"
-#include "menubar/PopoverGlass.h"
 #include "model/Clock.h"
 #include "model/L10n.h"
 
@@ -185,8 +185,12 @@ InteractiveButton* DashboardView::buildTile(RecoveryType type)
     tile->setAccessibleName(L10n::text("Start %1 — %2", "Start %1 — %2").arg(displayName(type), durationLabel(type)));
     tile->setMinimumWidth(10);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    tile->setBackgroundPainter(
-        [](QPainter& painter, const QRectF& rect) { PopoverGlass::paint(painter, rect, 14, 0.1); });
+    tile->setBackgroundPainter([](QPainter& painter, const QRectF& rect) {
+        GlassSurface surface;
+        surface.shape = Shape::roundedRect(14);
+        surface.tintOpacity = 0.1;
+        surface.paint(painter, rect);
+    });
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);

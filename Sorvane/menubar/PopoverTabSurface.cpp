@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "design/Environment.h"
+#include "design/GlassSurface.h"
 #include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
 #include "design/Shape.h"
@@ -10,7 +11,6 @@
 #include "menubar/MenuBarPopoverPanel.h"
 #include "menubar/PopoverFadeCover.h"
 #include "menubar/PopoverFonts.h"
-#include "menubar/PopoverGlass.h"
 #include "menubar/PopoverTabSymbol.h"
 
 #include <QAbstractScrollArea>
@@ -92,8 +92,12 @@ void PopoverTabSurface::buildTabBar()
         column->addWidget(parts.symbol, 0, Qt::AlignHCenter);
         column->addWidget(parts.title, 0, Qt::AlignHCenter);
         parts.button->setBackgroundPainter([this, tab](QPainter& painter, const QRectF& rect) {
-            if (m_root.selectedTab() == tab)
-                PopoverGlass::paint(painter, rect, 12, 0);
+            if (m_root.selectedTab() != tab)
+                return;
+            GlassSurface surface;
+            surface.shape = Shape::roundedRect(12);
+            surface.tintOpacity = 0;
+            surface.paint(painter, rect);
         });
         connect(parts.button, &QAbstractButton::clicked, this, [this, tab] { m_root.selectTab(tab); });
         parts.button->installEventFilter(this);

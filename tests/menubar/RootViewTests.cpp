@@ -2,21 +2,18 @@
 #include "about/SupportThankYouSheet.h"
 #include "app/AppState.h"
 #include "design/Environment.h"
-#include "design/GlassSurface.h"
 #include "design/ManualAnimationTime.h"
 #include "design/PlainInteractiveButtonStyle.h"
 #include "menubar/DashboardView.h"
 #include "menubar/MenuBarController.h"
 #include "menubar/MenuBarRootView.h"
 #include "menubar/PopoverFadeCover.h"
-#include "menubar/PopoverGlass.h"
 #include "menubar/PopoverTabSurface.h"
 #include "menubar/PopoverTabSymbol.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QPainter>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -183,43 +180,6 @@ TEST(RootViewTest, ContentStaysBuiltWhileHiddenAndWhatKeepsStateIsBuiltAnewForEa
     ASSERT_NE(root.tabView(Tab::settings), nullptr);
     EXPECT_NE(root.tabView(Tab::settings), settings.data());
     EXPECT_TRUE(root.tabView(Tab::settings)->isVisible());
-}
-
-TEST(RootViewTest, PopoverGlassPaintsWhatTheGlassPaintsOnATransparentPane)
-{
-    struct Case {
-        QSizeF size;
-        double ratio;
-        double radius;
-        double tintOpacity;
-    };
-    // At 1x the pane comes from the kept pixmap; a painter that scales (a 2x image) or a rect off
-    // the pixel grid gets the glass painted as is, never a pixmap stretched or shifted.
-    const Case cases[] = { { QSizeF(160, 52), 1, 14, 0.1 }, { QSizeF(98, 44), 1, 12, 0 },
-        { QSizeF(160, 52), 2, 14, 0.1 }, { QSizeF(98.5, 44), 1, 12, 0 } };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.size.width() << " at " << c.ratio);
-        auto pane = [&](bool cached) {
-            QImage image((c.size * c.ratio).toSize() + QSize(4, 4), QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(c.ratio);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            const QRectF rect(QPointF(1, 1), c.size);
-            if (cached) {
-                PopoverGlass::paint(painter, rect, c.radius, c.tintOpacity);
-            } else {
-                GlassSurface surface;
-                surface.shape = Shape::roundedRect(c.radius);
-                surface.tintOpacity = c.tintOpacity;
-                surface.paint(painter, rect);
-            }
-            return image;
-        };
-        const QImage direct = pane(false);
-        EXPECT_EQ(pane(true), direct) << "first painting";
-        EXPECT_EQ(pane(true), direct) << "from the kept pixmap";
-    }
 }
 
 TEST(RootViewTest, FirstRunScreenUntilOnboardingIsDoneAndSettingsLink)
