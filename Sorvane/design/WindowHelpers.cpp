@@ -40,3 +40,17 @@ void layoutCenterAndReveal(QWidget* window)
     window->setWindowOpacity(1.0);
     window->show();
 }
+
+namespace {
+constexpr const char* ownWindowProperty = "sorvaneOwnWindow";
+}
+
+void markAsOwnWindow(QWidget* window)
+{
+    window->setProperty(ownWindowProperty, true);
+}
+
+bool isOwnWindow(const QWidget* window)
+{
+    return window->property(ownWindowProperty).toBool();
+}

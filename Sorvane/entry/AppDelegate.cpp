@@ -1,6 +1,7 @@
 #include "entry/AppDelegate.h"
 
 #include "app/AppState.h"
+#include "design/WindowHelpers.h"
 #include "entry/LaunchSteps.h"
 #include "model/UserDefaults.h"
 #include "services/DelayScheduler.h"
@@ -103,7 +104,7 @@ void AppDelegate::hideStrayWindows()
 {
     const QString title = QString::fromLatin1(strayWindowTitle);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->windowTitle() == title)
+        if (widget->isVisible() && widget->windowTitle() == title && !isOwnWindow(widget))
             widget->hide();
     }
 }

@@ -18,7 +18,7 @@ class AppDelegate final : public QObject {
 public:
     static constexpr double tourDelaySeconds = 0.35;
     static constexpr const char* corruptStoreKey = "didResetCorruptStore";
-    // Windows with exactly this title are hidden on reopen.
+    // Windows with exactly this title are hidden on reopen, except Sorvane's own (see markAsOwnWindow).
     static constexpr const char* strayWindowTitle = "Sorvane";
 
     AppDelegate(LaunchSteps& steps, UserDefaults& defaults, DelayScheduler& scheduler, bool previewHost,

@@ -4,6 +4,7 @@
 #include "design/Environment.h"
 #include "design/PointingHandCursor.h"
 #include "design/Shape.h"
+#include "design/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -27,6 +28,7 @@ MenuBarPopoverPanel::MenuBarPopoverPanel(QWidget* content, QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     setObjectName(QStringLiteral("MenuBarPopoverPanel"));
     setWindowTitle(QStringLiteral("Sorvane"));
+    markAsOwnWindow(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

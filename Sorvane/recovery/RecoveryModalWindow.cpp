@@ -3,6 +3,7 @@
 #include "design/Blur.h"
 #include "design/MotionPreference.h"
 #include "design/Shape.h"
+#include "design/WindowHelpers.h"
 #include "recovery/ModalWindowSystem.h"
 
 #include <QEasingCurve>
@@ -114,6 +115,7 @@ RecoveryModalWindow::RecoveryModalWindow(QScreen* screen, ModalWindowSystem& sys
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QStringLiteral("Sorvane"));
+    markAsOwnWindow(this);
     m_contentContainer = new QWidget(this);
     m_contentContainer->setAttribute(Qt::WA_TranslucentBackground);
     m_hostedFrame = new QWidget(m_contentContainer);

@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "design/WindowHelpers.h"
 #include "entry/AppDelegate.h"
 #include "entry/LaunchSteps.h"
 #include "entry/LinkRoute.h"
@@ -150,21 +151,27 @@ TEST_F(LaunchSequenceTest, ShowsTheResetAlertOnceAndOnlyWhenTheFlagIsTrue)
     }
 }
 
-TEST_F(LaunchSequenceTest, ReopenHidesOnlyWindowsTitledExactlySorvaneAndShowsThePopoverUnlessTheTourIsUp)
+TEST_F(LaunchSequenceTest, ReopenHidesOnlyStrayWindowsTitledExactlySorvaneAndShowsThePopoverUnlessTheTourIsUp)
 {
     QWidget stray;
     stray.setWindowTitle(QStringLiteral("Sorvane"));
     QWidget settings;
     settings.setWindowTitle(QStringLiteral("Sorvane Settings"));
+    // The popover panel and the prompt windows share the title and stay up.
+    QWidget own;
+    own.setWindowTitle(QStringLiteral("Sorvane"));
+    markAsOwnWindow(&own);
     for (bool tourVisible : { true, false }) {
         SCOPED_TRACE(tourVisible);
         steps.calls.clear();
         steps.tourVisible = tourVisible;
         stray.show();
         settings.show();
+        own.show();
         EXPECT_TRUE(delegate.applicationShouldHandleReopen());
         EXPECT_FALSE(stray.isVisible());
         EXPECT_TRUE(settings.isVisible());
+        EXPECT_TRUE(own.isVisible());
         EXPECT_EQ(steps.calls, tourVisible ? Calls {} : Calls { "popover" });
     }
 }
