@@ -1,6 +1,8 @@
 #include "design/AwarenessRing.h"
 #include "design/Blur.h"
+#include "design/Environment.h"
 #include "design/GlassSurface.h"
+#include "design/ManualAnimationTime.h"
 #include "design/MenuBarSymbolImageCache.h"
 #include "design/Palette.h"
 #include "design/SymbolCatalog.h"
@@ -38,16 +40,24 @@ static void BM_GlassSurfacePaint(benchmark::State& state)
 }
 BENCHMARK(BM_GlassSurfacePaint);
 
-// A full pulse frame of the dashboard ring at 2x.
+// A pulse frame of the dashboard ring at 2x, 15 a second, its halo and glow included.
 static void BM_AwarenessRingFrame(benchmark::State& state)
 {
-    AwarenessRing ring(0.7, Palette::overloaded(), 120, 6, CognitiveLoadLevel::overloaded);
-    ring.resize(ring.sizeHint());
-    QImage target(ring.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    ManualAnimationTime clock(1000.0, Date::fromReference(0));
+    QWidget host;
+    host.resize(240, 240);
+    Environment::setTimeSource(&host, &clock);
+    Environment::setAmbientAnimationsEnabled(&host, true);
+    Environment::setReduceMotionOverride(&host, false);
+    auto* ring = new AwarenessRing(0.7, Palette::overloaded(), 120, 6, CognitiveLoadLevel::overloaded, &host);
+    ring->setGeometry(60, 60, 120, 120);
+    host.show();
+    QImage target(host.size() * 2, QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(2);
     for (auto _ : state) {
+        clock.advance(1.0 / AwarenessRing::pulseFrameRate);
         target.fill(Qt::transparent);
-        ring.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+        host.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
     }
 }
 BENCHMARK(BM_AwarenessRingFrame);

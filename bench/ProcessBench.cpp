@@ -1,7 +1,7 @@
 // The whole program as a user runs it: a Release build under a private X server with a window manager,
 // a tray host and a session bus of its own, against temporary XDG folders. One minute idle, then one
 // minute each of about 40 key presses a second (a letter, then a modifier) injected through xdotool;
-// CPU time is read from /proc.
+// then a first launch's idle minute with the welcome tour open. CPU time is read from /proc.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -59,6 +59,15 @@ double residentMegabytes(qint64 pid)
     return 0;
 }
 
+void seedReturningUser(const QString& configHome)
+{
+    const QString folder = configHome + QStringLiteral("/com.sorvane.app");
+    QDir().mkpath(folder);
+    QFile defaults(folder + QStringLiteral("/defaults.ini"));
+    if (defaults.open(QIODevice::WriteOnly))
+        defaults.write("[General]\nhasCompletedOnboarding=true\nhasCompletedOnboardingTour=true\n");
+}
+
 void waitSeconds(double seconds)
 {
     QElapsedTimer timer;
@@ -67,10 +76,14 @@ void waitSeconds(double seconds)
         QThread::msleep(50);
 }
 
-// A private desktop session: Xvfb, openbox, trayer and a session bus, all stopped at the end.
+enum class Profile { returningUser, firstLaunch };
+
+// A private desktop session: Xvfb, openbox, trayer and a session bus, all stopped at the end. A
+// returning user's profile (onboarding and tour done) shows the tray alone; a first launch shows the
+// welcome tour.
 class PrivateSession {
 public:
-    PrivateSession()
+    explicit PrivateSession(Profile profile)
     {
         int number = 150 + int(QCoreApplication::applicationPid() % 50);
         while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
@@ -82,6 +95,8 @@ public:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         for (const char* name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME" })
             environment.insert(QString::fromLatin1(name), m_home.path() + QLatin1Char('/') + QString::fromLatin1(name));
+        if (profile == Profile::returningUser)
+            seedReturningUser(environment.value(QStringLiteral("XDG_CONFIG_HOME")));
 
         start(QStringLiteral("Xvfb"),
             { display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1920x1080x24"),
@@ -160,37 +175,50 @@ InputMinute typeForAMinute(const PrivateSession& session, qint64 pid, const QStr
     return { cpuSecondsSince(pid, cpu) / (seconds / 60.0), events / seconds };
 }
 
+// Starts Sorvane in the session and waits until it counts input; false (with the reason set on state)
+// when it cannot.
+bool startSorvane(QProcess& sorvane, const PrivateSession& session, benchmark::State& state)
+{
+    sorvane.setProcessEnvironment(session.environment);
+    sorvane.setStandardOutputFile(QProcess::nullDevice());
+    sorvane.start(QStringLiteral(SORVANE_BINARY), {});
+    if (!sorvane.waitForStarted(10000)) {
+        state.SkipWithError("Sorvane did not start");
+        return false;
+    }
+    QByteArray log;
+    for (int i = 0; i < 300 && !log.contains("Sensing:"); ++i) {
+        sorvane.waitForReadyRead(100);
+        log += sorvane.readAllStandardError();
+    }
+    if (!log.contains("input XInput2")) {
+        state.SkipWithError("no XInput2 input counting under the private display");
+        return false;
+    }
+    return true;
+}
+
+double idleCpuPerMinute(qint64 pid)
+{
+    QElapsedTimer clock;
+    const ThreadTimes cpu = threadCpuSeconds(pid);
+    clock.start();
+    waitSeconds(measuredSeconds);
+    return cpuSecondsSince(pid, cpu) / (clock.elapsed() / 60000.0);
+}
+
 void BM_WholeProcessMinute(benchmark::State& state)
 {
     for (auto _ : state) {
-        PrivateSession session;
+        PrivateSession session(Profile::returningUser);
         QProcess sorvane;
-        sorvane.setProcessEnvironment(session.environment);
-        sorvane.setStandardOutputFile(QProcess::nullDevice());
-        sorvane.start(QStringLiteral(SORVANE_BINARY), {});
-        if (!sorvane.waitForStarted(10000)) {
-            state.SkipWithError("Sorvane did not start");
+        if (!startSorvane(sorvane, session, state))
             return;
-        }
-        QByteArray log;
-        for (int i = 0; i < 300 && !log.contains("Sensing:"); ++i) {
-            sorvane.waitForReadyRead(100);
-            log += sorvane.readAllStandardError();
-        }
-        if (!log.contains("input XInput2")) {
-            state.SkipWithError("no XInput2 input counting under the private display");
-            return;
-        }
         const qint64 pid = sorvane.processId();
         // Start-up work (store maintenance, catalog index) is not part of the steady state.
         waitSeconds(10);
 
-        QElapsedTimer clock;
-        const ThreadTimes cpu = threadCpuSeconds(pid);
-        clock.start();
-        waitSeconds(measuredSeconds);
-        const double idleMinutes = clock.elapsed() / 60000.0;
-        const double idleCpu = cpuSecondsSince(pid, cpu) / idleMinutes;
+        const double idleCpu = idleCpuPerMinute(pid);
         const double idleRss = residentMegabytes(pid);
 
         const InputMinute letters = typeForAMinute(session, pid, QStringLiteral("a"));
@@ -213,6 +241,24 @@ void BM_WholeProcessMinute(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WholeProcessMinute)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A first launch: the welcome tour is open on its first page (the mark pulses) for an idle minute.
+void BM_FirstLaunchTourMinute(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PrivateSession session(Profile::firstLaunch);
+        QProcess sorvane;
+        if (!startSorvane(sorvane, session, state))
+            return;
+        const qint64 pid = sorvane.processId();
+        waitSeconds(10);
+        state.counters["tour_idle_cpu_s_per_min"] = idleCpuPerMinute(pid);
+        state.counters["rss_mb"] = residentMegabytes(pid);
+        sorvane.terminate();
+        sorvane.waitForFinished(10000);
+    }
+}
+BENCHMARK(BM_FirstLaunchTourMinute)->Iterations(1)->Unit(benchmark::kSecond);
 
 }
 

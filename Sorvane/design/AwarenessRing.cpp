@@ -5,10 +5,12 @@
 #include "design/Palette.h"
 #include "design/PathGeometry.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 AwarenessRing::AwarenessRing(
@@ -144,43 +146,145 @@ void AwarenessRing::updatePulseTimer()
     updateDrawing();
 }
 
-void AwarenessRing::paintDrawing(QPainter& painter)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF center = QRectF(rect()).center();
-    const QRectF ring(center.x() - m_size / 2, center.y() - m_size / 2, m_size, m_size);
-    const Pulse pulse = currentPulse();
+namespace {
 
-    // Halo.
+// The position of a point within its device pixel, in points.
+QPointF pixelPhase(const QPainter& painter, const QPointF& point, double devicePixelRatio)
+{
+    const QPointF device = painter.deviceTransform().map(point);
+    return (device - QPointF(std::floor(device.x()), std::floor(device.y()))) / devicePixelRatio;
+}
+
+// Part of the ring drawn around a centre at phase within its pixel, in a square of half side reach.
+QImage renderSprite(
+    double reach, const QPointF& phase, double devicePixelRatio, const std::function<void(QPainter&, QPointF)>& draw)
+{
+    const int side = int(std::ceil(2 * reach * devicePixelRatio)) + 1;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter, QPointF(reach, reach) + phase);
+    return image;
+}
+
+}
+
+void AwarenessRing::paintHalo(QPainter& painter, const QPointF& center, double opacity) const
+{
     QRadialGradient halo(center, 0.55 * m_size);
-    halo.setColorAt(0.25 / 0.55, withOpacity(m_tint, pulse.haloOpacity));
+    halo.setColorAt(0.25 / 0.55, withOpacity(m_tint, opacity));
     halo.setColorAt(1.0, withOpacity(m_tint, 0.0));
     const double haloRadius = 1.15 * m_size / 2;
     painter.setPen(Qt::NoPen);
     painter.setBrush(halo);
     painter.drawEllipse(center, haloRadius, haloRadius);
+}
 
-    // Track.
+void AwarenessRing::paintTrackAndArc(QPainter& painter, const QPointF& center, double end) const
+{
+    const QRectF ring(center.x() - m_size / 2, center.y() - m_size / 2, m_size, m_size);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.07F), m_lineWidth));
     painter.drawEllipse(ring);
 
     // Arc, from just after the top gap clockwise to its end, the colour strengthening on the way.
     const double q = gapFraction / 2;
-    const double end = arcEnd(displayedProgress());
     const QGradientStops stops { { 0.0, withOpacity(m_tint, 0.35) }, { 1.0, m_tint } };
     const QConicalGradient sweep = PathGeometry::clockwiseAngularGradient(center, -90.0, 270.0, stops);
     painter.setPen(QPen(QBrush(sweep), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
     painter.drawPath(PathGeometry::circleArc(ring, q, end, -90.0));
+}
 
-    // Dot at the arc's end, with its glow and a small highlight up and to the left.
+QPointF AwarenessRing::dotCenter(const QPointF& center, double end) const
+{
     const double theta = (end * 360.0 - 90.0) * std::numbers::pi / 180.0;
-    const QPointF dotCenter = center + QPointF(std::cos(theta), std::sin(theta)) * (m_size / 2);
-    QPainterPath dot;
-    dot.addEllipse(dotCenter, dotDiameter / 2, dotDiameter / 2);
-    Blur::drawGlow(painter, dot, withOpacity(m_tint, pulse.glowOpacity), pulse.glowRadius);
-    painter.fillPath(dot, m_tint);
+    return center + QPointF(std::cos(theta), std::sin(theta)) * (m_size / 2);
+}
+
+void AwarenessRing::paintGlow(QPainter& painter, const QPointF& dot, const Pulse& pulse) const
+{
+    QPainterPath disc;
+    disc.addEllipse(dot, dotDiameter / 2, dotDiameter / 2);
+    Blur::drawGlow(painter, disc, withOpacity(m_tint, pulse.glowOpacity), pulse.glowRadius);
+}
+
+void AwarenessRing::paintDot(QPainter& painter, const QPointF& dot) const
+{
+    // The dot at the arc's end, with a small highlight up and to the left.
+    QPainterPath disc;
+    disc.addEllipse(dot, dotDiameter / 2, dotDiameter / 2);
+    painter.fillPath(disc, m_tint);
     QPainterPath highlight;
-    highlight.addEllipse(dotCenter + QPointF(-1, -1), 1.5, 1.5);
+    highlight.addEllipse(dot + QPointF(-1, -1), 1.5, 1.5);
     painter.fillPath(highlight, QColor::fromRgbF(1, 1, 1, 0.35F));
+}
+
+void AwarenessRing::paintUncached(QPainter& painter)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF center = QRectF(rect()).center();
+    const Pulse pulse = currentPulse();
+    const double end = arcEnd(displayedProgress());
+    paintHalo(painter, center, pulse.haloOpacity);
+    paintTrackAndArc(painter, center, end);
+    const QPointF dot = dotCenter(center, end);
+    paintGlow(painter, dot, pulse);
+    paintDot(painter, dot);
+    painter.restore();
+}
+
+void AwarenessRing::paintDrawing(QPainter& painter)
+{
+    // The kept layers are placed pixel for pixel: whole device pixels per point, moves only. The
+    // painter's own mapping counts, not its device's ratio: a widget rendered into a 2x image
+    // paints through a device that reports its screen's.
+    const QTransform& device = painter.deviceTransform();
+    const double dpr = device.m11();
+    if (device.type() > QTransform::TxScale || dpr != device.m22() || dpr < 1 || dpr != std::round(dpr)) {
+        paintUncached(painter);
+        return;
+    }
+    // The halo (drawn at full strength and faded per frame), the track and the arc change only with
+    // the tint, the size and the progress; the glow changes with the pulse and is drawn once a frame
+    // for the widget and the pieces that show its overflow.
+    const QPointF center = QRectF(rect()).center();
+    const Pulse pulse = currentPulse();
+    const double end = arcEnd(displayedProgress());
+    const SpriteKey key { dpr, pixelPhase(painter, center, dpr), m_tint, m_size, m_lineWidth, end };
+    const double haloReach = std::ceil(1.15 * m_size / 2) + 1;
+    const double bodyReach = std::ceil((m_size + m_lineWidth) / 2) + 1;
+    SpriteKey haloKey = key;
+    haloKey.end = 0;
+    if (m_haloKey != haloKey) {
+        m_halo
+            = renderSprite(haloReach, key.phase, dpr, [this](QPainter& p, const QPointF& c) { paintHalo(p, c, 1.0); });
+        m_haloKey = haloKey;
+    }
+    if (m_bodyKey != key) {
+        m_body = renderSprite(
+            bodyReach, key.phase, dpr, [this, end](QPainter& p, const QPointF& c) { paintTrackAndArc(p, c, end); });
+        m_bodyKey = key;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const double opacity = painter.opacity();
+    painter.setOpacity(opacity * pulse.haloOpacity);
+    painter.drawImage(center - key.phase - QPointF(haloReach, haloReach), m_halo);
+    painter.setOpacity(opacity);
+    painter.drawImage(center - key.phase - QPointF(bodyReach, bodyReach), m_body);
+    const QPointF dot = dotCenter(center, end);
+    const GlowKey glowKey { dpr, pixelPhase(painter, dot, dpr), m_tint, end, pulse.glowRadius, pulse.glowOpacity };
+    const double glowReach = std::ceil(dotDiameter / 2 + Blur::spread(pulse.glowRadius)) + 2;
+    if (m_glowKey != glowKey) {
+        m_glow = renderSprite(
+            glowReach, glowKey.phase, dpr, [this, &pulse](QPainter& p, const QPointF& c) { paintGlow(p, c, pulse); });
+        m_glowKey = glowKey;
+    }
+    painter.drawImage(dot - glowKey.phase - QPointF(glowReach, glowReach), m_glow);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintDot(painter, dot);
+    painter.restore();
 }

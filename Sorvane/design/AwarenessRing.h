@@ -5,7 +5,9 @@
 #include "design/OverflowingWidget.h"
 
 #include <QColor>
+#include <QImage>
 #include <QTimer>
+#include <optional>
 
 // The dashboard's gauge: a ring whose arc shows a progress value, a glowing dot at the arc's end
 // and a soft halo. Where ambient motion is on and Reduce Motion is off, the halo and the dot's glow
@@ -60,12 +62,31 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // Every layer drawn afresh, as the kept layers are checked against.
+    void paintUncached(QPainter& painter);
+
 protected:
     void paintDrawing(QPainter& painter) override;
     bool event(QEvent* event) override;
 
 private:
+    struct SpriteKey {
+        double devicePixelRatio { 1 };
+        QPointF phase;
+        QColor tint;
+        double size { 0 };
+        double lineWidth { 0 };
+        double end { 0 };
+
+        bool operator==(const SpriteKey&) const = default;
+    };
+
     void updatePulseTimer();
+    void paintHalo(QPainter& painter, const QPointF& center, double opacity) const;
+    void paintTrackAndArc(QPainter& painter, const QPointF& center, double end) const;
+    QPointF dotCenter(const QPointF& center, double end) const;
+    void paintGlow(QPainter& painter, const QPointF& dot, const Pulse& pulse) const;
+    void paintDot(QPainter& painter, const QPointF& dot) const;
 
     double m_progress { 0 };
     QColor m_tint;
@@ -75,4 +96,20 @@ private:
     AnimatedValue m_shownProgress;
     AnimationDriver* m_driver { nullptr };
     QTimer m_pulseTimer;
+    std::optional<SpriteKey> m_haloKey;
+    QImage m_halo;
+    std::optional<SpriteKey> m_bodyKey;
+    QImage m_body;
+    struct GlowKey {
+        double devicePixelRatio { 1 };
+        QPointF phase;
+        QColor tint;
+        double end { 0 };
+        double radius { 0 };
+        double opacity { 0 };
+
+        bool operator==(const GlowKey&) const = default;
+    };
+    std::optional<GlowKey> m_glowKey;
+    QImage m_glow;
 };

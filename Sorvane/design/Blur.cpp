@@ -70,6 +70,44 @@ void boxLine(const uchar* in, uchar* out, int length, int step, int radius)
     }
 }
 
+// One box pass down every column at once: a sliding sum per byte of a row, swept from the top row
+// to the bottom, so the memory is read row by row. The same sums and rounding as boxLine().
+void boxColumns(
+    const uchar* in, uchar* out, int width, int height, qsizetype stride, int radius, std::vector<quint32>& sums)
+{
+    const size_t bytes = size_t(width) * 4;
+    if (radius <= 0) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(out + y * stride, in + y * stride, bytes);
+        return;
+    }
+    const quint64 reciprocal = (quint64(1) << 32) / static_cast<quint64>(2 * radius + 1);
+    sums.assign(bytes, 0);
+    quint32* sum = sums.data();
+    for (int y = 0; y <= std::min(radius, height - 1); ++y) {
+        const uchar* row = in + y * stride;
+        for (size_t i = 0; i < bytes; ++i)
+            sum[i] += row[i];
+    }
+    for (int y = 0; y < height; ++y) {
+        uchar* o = out + y * stride;
+        for (size_t i = 0; i < bytes; ++i)
+            o[i] = static_cast<uchar>((static_cast<quint64>(sum[i]) * reciprocal + (quint64(1) << 31)) >> 32);
+        const int enter = y + radius + 1;
+        if (enter < height) {
+            const uchar* row = in + enter * stride;
+            for (size_t i = 0; i < bytes; ++i)
+                sum[i] += row[i];
+        }
+        const int leave = y - radius;
+        if (leave >= 0) {
+            const uchar* row = in + leave * stride;
+            for (size_t i = 0; i < bytes; ++i)
+                sum[i] -= row[i];
+        }
+    }
+}
+
 }
 
 void Blur::gaussianBlur(QImage& image, double sigmaInPixels)
@@ -82,13 +120,13 @@ void Blur::gaussianBlur(QImage& image, double sigmaInPixels)
     const int height = image.height();
     const qsizetype stride = image.bytesPerLine();
     std::vector<uchar> scratch(static_cast<size_t>(stride) * static_cast<size_t>(height));
+    std::vector<quint32> sums;
     uchar* pixels = image.bits();
     for (int box : boxesForGauss(sigmaInPixels)) {
         const int radius = (box - 1) / 2;
         for (int y = 0; y < height; ++y)
             boxLine(pixels + y * stride, scratch.data() + y * stride, width, 4, radius);
-        for (int x = 0; x < width; ++x)
-            boxLine(scratch.data() + x * 4, pixels + x * 4, height, static_cast<int>(stride), radius);
+        boxColumns(scratch.data(), pixels, width, height, stride, radius, sums);
     }
 }
 

@@ -79,11 +79,21 @@ void FocusAmbientLandscape::paint(QPainter& painter) const
     if (size.isEmpty())
         return;
     const std::vector<LandscapeLayer> bands = layers();
-    drawBlurredLayer(painter, QRectF(QPointF(0, 0), size), blurRadius(mood), BlendMode::normal, 1.0, [&](QPainter& p) {
+    std::vector<QPainterPath> paths;
+    QRectF reach;
+    for (const LandscapeLayer& band : bands) {
+        paths.push_back(bandPath(band, size));
+        reach |= paths.back().boundingRect();
+    }
+    // Only the hills are blurred, not the empty sky above them.
+    const QRectF bounds = reach & QRectF(QPointF(0, 0), size);
+    if (bounds.isEmpty())
+        return;
+    drawBlurredLayer(painter, bounds, blurRadius(mood), BlendMode::normal, 1.0, [&](QPainter& p) {
         p.setPen(Qt::NoPen);
-        for (const LandscapeLayer& band : bands) {
-            p.setBrush(band.color);
-            p.drawPath(bandPath(band, size));
+        for (size_t i = 0; i < bands.size(); ++i) {
+            p.setBrush(bands[i].color);
+            p.drawPath(paths[i]);
         }
     });
 }

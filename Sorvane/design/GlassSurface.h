@@ -3,8 +3,10 @@
 #include "design/Shape.h"
 
 #include <QColor>
+#include <QLinearGradient>
 #include <QMargins>
 #include <QWidget>
+#include <vector>
 
 class QPainter;
 
@@ -25,8 +27,20 @@ struct GlassSurface {
 
     static constexpr double borderWidth = 0.5;
 
-    // Paints the surface filling rect.
+    // Paints the surface filling rect. The layers are drawn once per size and look and kept;
+    // each paint places them.
     void paint(QPainter& painter, const QRectF& rect) const;
+    // Every layer drawn afresh.
+    void paintUncached(QPainter& painter, const QRectF& rect) const;
+
+    bool operator==(const GlassSurface&) const = default;
+
+    // The layers below the sheen, bottom first, and the sheen's white fading from the top to the
+    // middle.
+    enum class Layer { fill, shade, wash, border };
+    std::vector<Layer> layers() const;
+    void paintLayer(QPainter& painter, const QRectF& rect, Layer layer) const;
+    QLinearGradient sheenGradient(const QRectF& rect) const;
 };
 
 // Content on a rounded glass surface with a tint wash (0.1) and a border. Put the content in the

@@ -13,6 +13,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,42 @@ QPainterPath disc(const QPointF& center, double diameter)
     QPainterPath path;
     path.addEllipse(center, diameter / 2, diameter / 2);
     return path;
+}
+
+// The flat mark's soft glow at rest scale, centred in an image of device pixels.
+const QImage& flatGlowLayer(double frameSize, double pixelScale)
+{
+    struct Kept {
+        double frameSize { 0 };
+        double pixelScale { 0 };
+        QImage image;
+    };
+    // A few sizes and densities are on screen at once (About, the tour, the done step).
+    static std::vector<Kept> kept;
+    for (const Kept& entry : kept) {
+        if (entry.frameSize == frameSize && entry.pixelScale == pixelScale)
+            return entry.image;
+    }
+    const double f = frameSize;
+    const double sigma = f / 24 * pixelScale;
+    const int side = int(std::ceil((1.1 * f + 2 * (f / 24) * 3.0) * pixelScale)) + 2;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull()) {
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(side / 2.0, side / 2.0);
+        p.scale(pixelScale, pixelScale);
+        p.setPen(Qt::NoPen);
+        p.setBrush(radial(QPointF(), f / 30, f / 2, evenStops({ lime(0.2), lime(0.0) })));
+        p.drawEllipse(QRectF(-f / 2, -f / 2, f, f));
+        p.end();
+        Blur::gaussianBlur(image, sigma);
+    }
+    if (kept.size() >= 6)
+        kept.erase(kept.begin());
+    kept.push_back({ frameSize, pixelScale, std::move(image) });
+    return kept.back().image;
 }
 
 // Scales about the mark's centre.
@@ -178,19 +215,21 @@ void HeroMarkGraphic::paintFlat(QPainter& painter, const QPointF& center, double
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
-    // Glow.
+    // Glow: blurred once per size and pixel density, then only scaled and faded with the pulse (a
+    // blur on every frame cost a tenth of a core while the mark pulsed).
     const double glowScale = between(0.97, 1.06, pulse);
     const double glowOpacity = between(0.38, 0.52, pulse);
-    const QRectF square(center.x() - f / 2, center.y() - f / 2, f, f);
-    drawBlurredLayer(painter, square.adjusted(-0.05 * f, -0.05 * f, 0.05 * f, 0.05 * f), f / 24, BlendMode::normal,
-        glowOpacity, [&](QPainter& p) {
-            p.translate(center);
-            p.scale(glowScale, glowScale);
-            p.translate(-center);
-            p.setPen(Qt::NoPen);
-            p.setBrush(radial(center, f / 30, f / 2, evenStops({ lime(0.2), lime(0.0) })));
-            p.drawEllipse(square);
-        });
+    const double pixelScale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const QImage& glow = flatGlowLayer(f, pixelScale);
+    if (!glow.isNull()) {
+        painter.save();
+        painter.translate(center);
+        painter.scale(glowScale / pixelScale, glowScale / pixelScale);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(painter.opacity() * glowOpacity);
+        painter.drawImage(QPointF(-glow.width() / 2.0, -glow.height() / 2.0), glow);
+        painter.restore();
+    }
 
     // Ring.
     painter.fillPath(ringStroke(center, f, flatLineWidth(f)), lime());

@@ -87,6 +87,8 @@ void SorvaneBackgroundRenderer::clear()
     m_blobs = {};
     m_motionKey.reset();
     m_motion = {};
+    m_waveKey.reset();
+    m_waveSprites.clear();
     m_frameKey.reset();
     m_frame = {};
 }
@@ -144,6 +146,18 @@ const QImage& SorvaneBackgroundRenderer::motionGlow(const Frame& frame, double d
     return m_motion;
 }
 
+const std::vector<AmbientWaveLayer::LineSprite>& SorvaneBackgroundRenderer::waveSprites(const StillKey& key)
+{
+    if (!m_waveKey || !(*m_waveKey == key)) {
+        m_waveSprites.clear();
+        for (const WaveLineSpec& spec : WaveLineSpec::specs(key.mood))
+            m_waveSprites.push_back(
+                AmbientWaveLayer::lineSprite(key.mood, key.tokens, spec, key.size, key.devicePixelRatio));
+        m_waveKey = key;
+    }
+    return m_waveSprites;
+}
+
 void SorvaneBackgroundRenderer::composeFrame(const Frame& frame, double devicePixelRatio)
 {
     const StillKey key { frame.mood, frame.tokens, frame.size, devicePixelRatio };
@@ -161,7 +175,18 @@ void SorvaneBackgroundRenderer::composeFrame(const Frame& frame, double devicePi
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     paintRings(painter, frame, devicePixelRatio);
     painter.drawImage(m_blobOrigin, blobLayer(key));
-    AmbientWaveLayer { frame.mood, frame.tokens, frame.wavePhase, frame.size }.paint(painter);
+    {
+        // A wave line keeps its shape as it travels; only the moved sprite is drawn.
+        const std::vector<WaveLineSpec> specs = WaveLineSpec::specs(frame.mood);
+        const std::vector<AmbientWaveLayer::LineSprite>& sprites = waveSprites(key);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (size_t i = 0; i < specs.size() && i < sprites.size(); ++i) {
+            const double travel = AmbientWaveLayer::travel(specs[i], frame.size, frame.wavePhase);
+            painter.drawImage(sprites[i].origin - QPointF(travel, 0), sprites[i].image);
+        }
+        painter.restore();
+    }
     if (frame.showsMotionLayer) {
         const SorvaneBackgroundMotion full { frame.tokens, frame.size, 1.0, frame.colorScheme };
         const SorvaneBackgroundMotion now { frame.tokens, frame.size, frame.glowPulse, frame.colorScheme };
@@ -199,29 +224,21 @@ void SorvaneBackgroundRenderer::paintRings(QPainter& painter, const Frame& frame
         m_ringKey = { key, devicePixelRatio };
     }
 
-    QRectF reach;
+    // Each ring straight onto the frame at the group's opacity: the rings barely overlap, so this
+    // matches fading them as one group.
+    painter.save();
+    painter.setClipRect(QRectF(QPointF(0, 0), frame.size), Qt::IntersectClip);
+    // The sprites are blurred by at least 1.5 points; sampling them without filtering is
+    // indistinguishable and several times cheaper.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setOpacity(painter.opacity() * FocusAmbientRings::groupOpacity);
+    const QTransform base = painter.transform();
     for (int n = 0; n < rings.ringCount; ++n) {
         const FocusAmbientRings::Ring ring = rings.ring(n);
         QTransform place = ambientRingPlacement(frame.size, ring.offset, ring.rotationDegrees);
         place.scale(rings.scale(n), rings.scale(n));
-        const RingSprite& sprite = m_ringSprites[size_t(n)];
-        reach |= place.mapRect(QRectF(sprite.origin, sprite.image.deviceIndependentSize()));
+        painter.setTransform(place * base);
+        painter.drawImage(m_ringSprites[size_t(n)].origin, m_ringSprites[size_t(n)].image);
     }
-    const QRectF bounds = reach & QRectF(QPointF(0, 0), frame.size);
-    if (bounds.isEmpty())
-        return;
-    PaintLayer group(painter, bounds);
-    group.setOpacity(FocusAmbientRings::groupOpacity);
-    QPainter& p = group.painter();
-    // The sprites are blurred by at least 1.5 points; sampling them without filtering is
-    // indistinguishable and several times cheaper.
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    for (int n = 0; n < rings.ringCount; ++n) {
-        const FocusAmbientRings::Ring ring = rings.ring(n);
-        p.save();
-        p.setTransform(ambientRingPlacement(frame.size, ring.offset, ring.rotationDegrees), true);
-        p.scale(rings.scale(n), rings.scale(n));
-        p.drawImage(m_ringSprites[size_t(n)].origin, m_ringSprites[size_t(n)].image);
-        p.restore();
-    }
+    painter.restore();
 }

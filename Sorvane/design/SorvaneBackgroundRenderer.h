@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/AmbientWaveLayer.h"
 #include "design/FocusMood.h"
 #include "design/SorvaneBackgroundLayers.h"
 
@@ -11,8 +12,9 @@
 class QPainter;
 
 // Paints the mood backdrop and keeps what does not move between frames: the gradient, landscape,
-// glow and motif as one image, the blobs, the motion glow at unit strength, and the last frame
-// itself, so that a still backdrop costs one image copy per paint.
+// glow and motif as one image, the blobs, the rings and the wave lines blurred once, the motion
+// glow at unit strength, and the last frame itself, so that a still backdrop costs one image copy
+// per paint. A frame only places what is kept: the rings scaled and turned, the waves moved along.
 class SorvaneBackgroundRenderer {
 public:
     struct Frame {
@@ -65,6 +67,7 @@ private:
     const QImage& stillLayer(const StillKey& key);
     const QImage& blobLayer(const StillKey& key);
     const QImage& motionGlow(const Frame& frame, double devicePixelRatio);
+    const std::vector<AmbientWaveLayer::LineSprite>& waveSprites(const StillKey& key);
 
     std::optional<StillKey> m_stillKey;
     QImage m_still;
@@ -75,6 +78,8 @@ private:
     QImage m_motion;
     std::optional<std::pair<Frame, double>> m_ringKey;
     std::vector<RingSprite> m_ringSprites;
+    std::optional<StillKey> m_waveKey;
+    std::vector<AmbientWaveLayer::LineSprite> m_waveSprites;
     std::optional<std::pair<Frame, double>> m_frameKey;
     QImage m_frame;
 };

@@ -26,4 +26,8 @@ void ApplicationAdaptor::Open(const QStringList& uris, const QVariantMap&)
     emit m_owner.openRequested(links);
 }
 
-void ApplicationAdaptor::ActivateAction(const QString&, const QVariantList&, const QVariantMap&) { }
+void ApplicationAdaptor::ActivateAction(const QString& actionName, const QVariantList&, const QVariantMap&)
+{
+    if (actionName == QLatin1String(SingleInstance::settingsAction))
+        emit m_owner.settingsRequested();
+}

@@ -7,8 +7,8 @@
 
 class SingleInstance;
 
-// org.freedesktop.Application on the running Sorvane. Activate and Open are passed on as requests;
-// Sorvane declares no actions, so ActivateAction does nothing.
+// org.freedesktop.Application on the running Sorvane. Activate, Open and the one action Sorvane
+// declares ("settings") are passed on as requests; other actions do nothing.
 class ApplicationAdaptor final : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")

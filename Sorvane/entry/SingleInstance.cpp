@@ -19,7 +19,7 @@ SingleInstance::~SingleInstance()
     }
 }
 
-SingleInstance::Outcome SingleInstance::claimOrHandOver(const QList<QUrl>& links)
+SingleInstance::Outcome SingleInstance::claimOrHandOver(const Request& request)
 {
     if (!m_bus.isConnected() || !m_bus.interface())
         return { Role::noBus, m_bus.lastError().message() };
@@ -39,29 +39,39 @@ SingleInstance::Outcome SingleInstance::claimOrHandOver(const QList<QUrl>& links
         return { Role::primary, {} };
     }
     m_bus.unregisterObject(path);
-    return { Role::handedOver, handOver(links) };
+    return { Role::handedOver, handOver(request) };
 }
 
-QString SingleInstance::handOver(const QList<QUrl>& links)
+QString SingleInstance::handOver(const Request& request)
 {
-    QDBusMessage call;
-    const QString service = QString::fromLatin1(serviceName);
-    const QString path = QString::fromLatin1(objectPath);
-    const QString interface = QString::fromLatin1(interfaceName);
-    if (links.isEmpty()) {
-        call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Activate"));
-        call << QVariantMap();
-    } else {
-        QStringList uris;
-        for (const QUrl& link : links)
-            uris.append(link.toString(QUrl::FullyEncoded));
-        call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Open"));
-        call << uris << QVariantMap();
+    if (request.settings) {
+        if (QString error = call(QStringLiteral("ActivateAction"),
+                { QString::fromLatin1(settingsAction), QVariantList(), QVariantMap() });
+            !error.isEmpty() || request.links.isEmpty())
+            return error;
     }
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, handOverTimeoutMs);
+    if (request.links.isEmpty())
+        return call(QStringLiteral("Activate"), { QVariantMap() });
+    QStringList uris;
+    for (const QUrl& link : request.links)
+        uris.append(link.toString(QUrl::FullyEncoded));
+    return call(QStringLiteral("Open"), { uris, QVariantMap() });
+}
+
+QString SingleInstance::call(const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QString::fromLatin1(serviceName), QString::fromLatin1(objectPath), QString::fromLatin1(interfaceName), method);
+    message.setArguments(arguments);
+    const QDBusMessage reply = m_bus.call(message, QDBus::Block, handOverTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage)
         return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
     return {};
+}
+
+SingleInstance::Request SingleInstance::requestFromArguments(const QStringList& arguments)
+{
+    return { linksFromArguments(arguments), arguments.contains(QLatin1String(settingsArgument)) };
 }
 
 QList<QUrl> SingleInstance::linksFromArguments(const QStringList& arguments)

@@ -46,9 +46,9 @@ int main(int argc, char* argv[])
     if (isRunningForPreviews())
         return runPreviewHost(app);
 
-    const QList<QUrl> links = SingleInstance::linksFromArguments(QApplication::arguments().mid(1));
+    const SingleInstance::Request request = SingleInstance::requestFromArguments(QApplication::arguments().mid(1));
     SingleInstance instance(QDBusConnection::sessionBus());
-    const SingleInstance::Outcome claim = instance.claimOrHandOver(links);
+    const SingleInstance::Outcome claim = instance.claimOrHandOver(request);
     if (claim.role == SingleInstance::Role::handedOver) {
         if (!claim.error.isEmpty()) {
             writeError(QStringLiteral("Sorvane is already running but did not answer: %1").arg(claim.error));
@@ -89,11 +89,16 @@ int main(int argc, char* argv[])
         for (const QUrl& link : opened)
             delegate.openLink(link);
     });
+    AppState& appState = dependencies.appState();
+    const auto showSettings = [&services, &appState] { services.settings->show(appState); };
+    QObject::connect(&instance, &SingleInstance::settingsRequested, &delegate, showSettings);
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
 
     delegate.applicationWillFinishLaunching();
     delegate.applicationDidFinishLaunching();
-    for (const QUrl& link : links)
+    if (request.settings)
+        QMetaObject::invokeMethod(&delegate, showSettings, Qt::QueuedConnection);
+    for (const QUrl& link : request.links)
         QMetaObject::invokeMethod(
             &delegate, [&delegate, link] { delegate.openLink(link); }, Qt::QueuedConnection);
 

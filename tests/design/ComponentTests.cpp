@@ -357,3 +357,109 @@ TEST_F(ComponentTest, GlassStaysInsideItsShape)
     drainEvents();
     EXPECT_EQ(content->geometry(), card->rect());
 }
+
+namespace {
+
+struct Difference {
+    int maximum { 0 };
+    double mean { 0 };
+};
+
+// Per channel, over the whole image.
+Difference difference(const QImage& a, const QImage& b)
+{
+    Difference result;
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            for (int d : { qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q), qAlpha(p) - qAlpha(q) }) {
+                result.maximum = std::max(result.maximum, std::abs(d));
+                total += std::abs(d);
+            }
+        }
+    }
+    result.mean = total / (4.0 * a.width() * a.height());
+    return result;
+}
+
+// The popover's backdrop, for glass to blend with.
+QImage backdrop(QSize size, double dpr)
+{
+    QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(&image);
+    QLinearGradient gradient(QPointF(0, 0), QPointF(size.width(), size.height()));
+    gradient.setColorAt(0, backdropTopColor(CognitiveLoadLevel::focused));
+    gradient.setColorAt(1, backdropBottomColor(CognitiveLoadLevel::focused));
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), gradient);
+    return image;
+}
+
+}
+
+// The kept layers are placed, not redrawn; the picture stays within the golden tolerance of the
+// layer-by-layer drawing (at most 6 levels, 0.25 on average).
+TEST_F(ComponentTest, KeptLayersPaintWhatTheLayersDo)
+{
+    Environment::setAmbientAnimationsEnabled(&window, true);
+    Environment::setReduceMotionOverride(&window, false);
+    for (int l : { 0, 3 }) {
+        for (double progress : { 0.0, 0.62 }) {
+            for (double dpr : { 1.0, 2.0 }) {
+                SCOPED_TRACE(testing::Message() << "level " << l << " progress " << progress << " dpr " << dpr);
+                auto* ring = new AwarenessRing(progress, Palette::color(level(l)), 120, 6, level(l), &window);
+                ring->resize(ring->sizeHint());
+                for (double quarter : { 0.25, 0.6 }) {
+                    time.setDate(Date::fromReference(AwarenessRing::pulsePeriod(l) * (100 + quarter)));
+                    QImage kept = backdrop(QSize(240, 240), dpr);
+                    QImage drawn = kept.copy();
+                    for (QImage* image : { &kept, &drawn }) {
+                        QPainter painter(image);
+                        painter.translate(60, 60);
+                        if (image == &kept)
+                            ring->paintDrawingPart(painter);
+                        else
+                            ring->paintUncached(painter);
+                    }
+                    const Difference d = difference(kept, drawn);
+                    EXPECT_LE(d.maximum, 6);
+                    EXPECT_LT(d.mean, 0.25);
+                }
+                delete ring;
+            }
+        }
+    }
+
+    const GlassSurface surfaces[] = {
+        { Shape::roundedRect(16), Palette::fresh(), 0.1 },
+        { Shape::capsule(), Qt::transparent, 0.0, GlassProminence::standard, false },
+        { Shape::circle(), Palette::breathe(), 0.06, GlassProminence::chrome, true },
+    };
+    // Whole and split pixels: the hairline's antialiasing reaches past the rectangle.
+    for (const QRectF& rect : { QRectF(10, 10, 320, 80), QRectF(10.3, 9.6, 320, 80) }) {
+        for (const GlassSurface& surface : surfaces) {
+            for (double dpr : { 1.0, 2.0 }) {
+                SCOPED_TRACE(testing::Message() << "dpr " << dpr << " x " << rect.x());
+                QImage kept = backdrop(QSize(340, 100), dpr);
+                QImage drawn = kept.copy();
+                // Twice: the second paint comes from the cache.
+                for (int pass = 0; pass < 2; ++pass) {
+                    QPainter painter(&kept);
+                    surface.paint(painter, rect);
+                }
+                {
+                    QPainter painter(&drawn);
+                    surface.paintUncached(painter, rect);
+                    painter.end();
+                    QPainter again(&drawn);
+                    surface.paintUncached(again, rect);
+                }
+                const Difference d = difference(kept, drawn);
+                EXPECT_LE(d.maximum, 6);
+                EXPECT_LT(d.mean, 0.25);
+            }
+        }
+    }
+}

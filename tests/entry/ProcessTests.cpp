@@ -176,3 +176,21 @@ TEST_F(SorvaneProcessTest, OpensTheSameStoreAfterBeingKilled)
     ASSERT_TRUE(sorvane.waitForExit(5s));
     EXPECT_EQ(sorvane.exitCode(), 0);
 }
+
+TEST_F(SorvaneProcessTest, TheSettingsSwitchOpensTheSettingsWindow)
+{
+    sorvane.start({ QStringLiteral("--settings") });
+    ASSERT_TRUE(sorvane.waitForStandardError(QStringLiteral("Sensing:"), 30s)) << sorvane.standardError().toStdString();
+    const auto settingsWindowShown = [] {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                QStringLiteral("^Sorvane Settings$") });
+        search.waitForFinished(5000);
+        return !search.readAllStandardOutput().trimmed().isEmpty();
+    };
+    EXPECT_TRUE(runUntil(settingsWindowShown, 20s)) << sorvane.standardError().toStdString();
+    sorvane.signal(SIGTERM);
+    ASSERT_TRUE(sorvane.waitForExit(5s));
+    EXPECT_EQ(sorvane.exitCode(), 0);
+}

@@ -46,6 +46,7 @@ protected:
     {
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "needs a session bus (dbus-run-session)";
         ASSERT_EQ(instance.claimOrHandOver({}).role, SingleInstance::Role::primary);
+        QObject::connect(&instance, &SingleInstance::settingsRequested, [this] { ++settingsRequests; });
         rig.start();
         delegate.setAppState(rig.state.get());
         QObject::connect(&instance, &SingleInstance::activateRequested, &delegate,
@@ -73,6 +74,7 @@ protected:
     ManualDelayScheduler scheduler;
     AppDelegate delegate { steps, UserDefaults::standard(), scheduler, false };
     SingleInstance instance { QDBusConnection::sessionBus() };
+    int settingsRequests { 0 };
 };
 
 }
@@ -90,6 +92,18 @@ TEST_F(SingleInstanceTest, APlainSecondLaunchReopens)
     launchSecond({});
     EXPECT_EQ(steps.popovers, 1);
     EXPECT_FALSE(rig.state->showSupportThankYou());
+}
+
+TEST_F(SingleInstanceTest, TheSettingsSwitchAsksTheRunningProcessForItsSettingsWindow)
+{
+    launchSecond({ QStringLiteral("--settings") });
+    EXPECT_EQ(settingsRequests, 1);
+    EXPECT_EQ(steps.popovers, 0);
+
+    // With a link as well, both are handed over.
+    launchSecond({ QStringLiteral("--settings"), QStringLiteral("sorvane:///support/success") });
+    EXPECT_EQ(settingsRequests, 2);
+    EXPECT_TRUE(rig.state->showSupportThankYou());
 }
 
 TEST_F(SingleInstanceTest, AForeignLinkOnlyActivates)
