@@ -166,6 +166,45 @@ void Blur::gaussianBlur(QImage& image, double sigmaInPixels)
     }
 }
 
+namespace {
+
+// One buffer per nesting level: a layer's drawing may blur a layer of its own.
+struct ScratchBuffers {
+    std::vector<std::vector<uchar>> levels;
+    size_t depth { 0 };
+};
+
+thread_local ScratchBuffers scratchBuffers;
+
+constexpr size_t keptScratchBytes = 8 * 1024 * 1024;
+
+}
+
+Blur::Scratch::Scratch(QSize size)
+{
+    ScratchBuffers& buffers = scratchBuffers;
+    if (buffers.levels.size() <= buffers.depth)
+        buffers.levels.resize(buffers.depth + 1);
+    std::vector<uchar>& buffer = buffers.levels[buffers.depth++];
+    if (size.isEmpty())
+        return;
+    const size_t bytes = size_t(size.width()) * 4 * size_t(size.height());
+    if (buffer.size() < bytes)
+        buffer.resize(bytes);
+    m_image = QImage(
+        buffer.data(), size.width(), size.height(), qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+    m_image.fill(Qt::transparent);
+}
+
+Blur::Scratch::~Scratch()
+{
+    m_image = QImage();
+    ScratchBuffers& buffers = scratchBuffers;
+    std::vector<uchar>& buffer = buffers.levels[--buffers.depth];
+    if (buffer.size() > keptScratchBytes)
+        std::vector<uchar>().swap(buffer);
+}
+
 double Blur::spread(double radius)
 {
     return std::ceil(std::max(0.0, radius) * 3.0);
@@ -196,8 +235,10 @@ void Blur::drawShadow(QPainter& painter, const QPainterPath& path, const QColor&
     const QTransform toLayer = QTransform::fromTranslate(-pixelRect.left(), -pixelRect.top())
         * QTransform::fromScale(1.0 / reduction, 1.0 / reduction);
 
-    QImage layer(layerSize, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    Scratch scratch(layerSize);
+    QImage& layer = scratch.image();
+    if (layer.isNull())
+        return;
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing);

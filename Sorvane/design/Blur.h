@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPainterPath>
 #include <QPointF>
 
-class QImage;
 class QPainter;
 
 // Gaussian blur and the shadows and glows built on it. Radii are in logical points and are taken
@@ -14,6 +14,22 @@ namespace Blur {
 // Blurs a premultiplied ARGB32 image in place (three box passes per axis, which is within a few
 // per cent of a true Gaussian and linear in the radius).
 void gaussianBlur(QImage& image, double sigmaInPixels);
+
+// A transparent premultiplied ARGB32 image for drawing that is blurred and composited before the
+// object goes, on memory kept for the next one: fresh pages cost more than the drawing on them.
+// The image must not outlive the object; layers above a few megabytes are not kept.
+class Scratch {
+public:
+    explicit Scratch(QSize size);
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    QImage& image() { return m_image; }
+
+private:
+    QImage m_image;
+};
 
 // How far a blur of this radius visibly spreads beyond the shape, in the same units.
 double spread(double radius);
