@@ -8,10 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-// Box sizes whose three passes approximate a Gaussian of the given deviation.
-std::array<int, 3> boxesForGauss(double sigma)
+std::array<int, 3> Blur::boxSizes(double sigma)
 {
     const int n = 3;
     const double wIdeal = std::sqrt((12.0 * sigma * sigma / n) + 1.0);
@@ -26,6 +23,8 @@ std::array<int, 3> boxesForGauss(double sigma)
         sizes[static_cast<size_t>(i)] = i < m ? wl : wu;
     return sizes;
 }
+
+namespace {
 
 // A run of equal pixels averages to itself wherever the box lies wholly inside it, so the passes
 // below copy those stretches and only compute near their ends. Blurred layers are mostly empty or
@@ -150,7 +149,7 @@ void Blur::gaussianBlur(QImage& image, double sigmaInPixels)
     std::vector<uchar> copy(std::max(size_t(width) * 4, size_t(height) * strip * 4));
     std::vector<quint32> sums;
     uchar* pixels = image.bits();
-    for (int box : boxesForGauss(sigmaInPixels)) {
+    for (int box : boxSizes(sigmaInPixels)) {
         const int radius = (box - 1) / 2;
         for (int y = 0; y < height; ++y) {
             uchar* row = pixels + y * stride;

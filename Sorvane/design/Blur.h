@@ -4,12 +4,16 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
+#include <array>
 
 class QPainter;
 
 // Gaussian blur and the shadows and glows built on it. Radii are in logical points and are taken
 // as the Gaussian's standard deviation; images are blurred in device pixels.
 namespace Blur {
+
+// The widths of the three box passes that approximate a Gaussian of this deviation (in pixels).
+std::array<int, 3> boxSizes(double sigmaInPixels);
 
 // Blurs a premultiplied ARGB32 image in place (three box passes per axis, which is within a few
 // per cent of a true Gaussian and linear in the radius).
