@@ -246,6 +246,13 @@ void DashboardView::startRecovery(RecoveryType type)
     m_appState.startRecovery(type);
 }
 
+void DashboardView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Kept built while the popover is hidden, the view may be shown again on another day.
+    refreshDate();
+}
+
 void DashboardView::refreshDate()
 {
     const QDate today = m_clock.now().toQDateTime().date();

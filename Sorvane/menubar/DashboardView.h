@@ -53,6 +53,9 @@ public:
     InteractiveButton* tile(RecoveryType type) const;
     PopoverAdaptiveScroll* scroll() const { return m_scroll; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* buildStatusSection();
     QWidget* buildPausedCard();

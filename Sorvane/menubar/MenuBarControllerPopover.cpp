@@ -1,17 +1,12 @@
 #include "menubar/MenuBarController.h"
 
-#include "about/SheetOverlay.h"
-#include "about/SupportThankYouSheet.h"
 #include "app/AppState.h"
-#include "history/HistoryTabView.h"
 #include "menubar/MenuBarRootView.h"
 #include "menubar/PopoverHost.h"
 #include "menubar/PopoverNotifications.h"
 #include "menubar/PopoverSuppression.h"
 #include "model/Clock.h"
-#include "onboarding/OnboardingView.h"
 #include "services/PermissionsManager.h"
-#include "settings/SettingsView.h"
 
 #include <QSystemTrayIcon>
 
@@ -21,28 +16,7 @@ PopoverHost* MenuBarController::popover()
 {
     if (m_popover || !m_appState)
         return m_popover;
-    PopoverContentFactory content;
-    content.history
-        = [](AppState& appState, QWidget* parent) -> QWidget* { return new HistoryTabView(appState, parent); };
-    content.refreshHistory = [](QWidget* view, int token) {
-        if (auto* history = qobject_cast<HistoryTabView*>(view))
-            history->setRefreshToken(token);
-    };
-    // The thank-you note sits as a sheet over the popover's content; its Done or Escape ends it.
-    content.thankYouSheet = [](std::function<void()> onDone, QWidget* parent) -> QWidget* {
-        auto* host = new QWidget(parent);
-        SheetOverlay* overlay = SheetOverlay::present(host, new SupportThankYouSheet);
-        connect(overlay, &SheetOverlay::dismissed, host, std::move(onDone));
-        return host;
-    };
-    if (auto* permissions = dynamic_cast<PermissionsManager*>(&m_appState->permissionsManager())) {
-        content.onboarding = [permissions](AppState&, std::function<void()> onComplete, QWidget* parent) -> QWidget* {
-            return new OnboardingView(*permissions, std::move(onComplete), parent);
-        };
-    }
-    content.settings = [this](AppState& appState, QWidget* parent) -> QWidget* {
-        return new SettingsView(appState, m_settingsServices, true, parent);
-    };
+    PopoverContentFactory content = PopoverContentFactory::standard(*m_appState, [this] { return m_settingsServices; });
     m_popover = new PopoverHost(*m_appState, SystemClock::shared(), nullptr, std::move(content), this);
     m_popover->setSuppressionTest([this] { return isPopoverSuppressed(); });
     m_popover->setWindowHints(m_popoverWindowHints);

@@ -158,7 +158,7 @@ void MenuBarRootView::setSizeSink(PopoverSizeSink* sink)
     m_sizeSync->setSink(sink);
 }
 
-bool MenuBarRootView::isContentMounted() const
+bool MenuBarRootView::isContentBuilt() const
 {
     return m_surface || m_onboarding;
 }
@@ -273,6 +273,7 @@ void MenuBarRootView::handlePanelVisibleChanged()
     updateAmbient();
     if (!m_appState.isPopoverPanelVisible())
         return;
+    m_contentShown = true;
     QTimer::singleShot(0, this, [this] {
         if (!m_appState.permissionsManager().hasCompletedOnboarding() && !m_showOnboarding) {
             m_showOnboarding = true;
@@ -291,20 +292,38 @@ void MenuBarRootView::handlePanelVisibleChanged()
 
 void MenuBarRootView::mount()
 {
+    // Reopened before the renewal after the last hiding ran: it runs now, so no state carries over.
+    if (m_renewalPending)
+        renewContent();
     rebuildBranch();
     updateThankYouSheet();
 }
 
 void MenuBarRootView::unmount()
 {
-    for (QPointer<QWidget>* child : { &m_onboarding, &m_thankYou })
-        discard(*child);
-    if (m_surface) {
-        m_surface->hide();
-        m_surface->deleteLater();
-        m_surface = nullptr;
-    }
-    update();
+    discard(m_thankYou);
+    // The content stays built while hidden, so that the next showing only has to paint it; its
+    // ambient motion is off with the panel. What keeps state of its own and has been shown is built
+    // anew for the next showing, one turn later, away from the click that opens it.
+    if (!isContentBuilt() || !m_contentShown)
+        return;
+    m_renewalPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_renewalPending && !m_appState.isPopoverContentMounted())
+            renewContent();
+    });
+}
+
+void MenuBarRootView::renewContent()
+{
+    m_renewalPending = false;
+    m_contentShown = m_appState.isPopoverPanelVisible();
+    discard(m_onboarding);
+    if (m_surface)
+        m_surface->renewStatefulLayers();
+    rebuildBranch();
+    if (m_surface && m_mountedTabs.contains(Tab::history))
+        m_surface->refreshHistory(m_historyRefreshToken);
 }
 
 void MenuBarRootView::discard(QPointer<QWidget>& child)
@@ -319,7 +338,8 @@ void MenuBarRootView::discard(QPointer<QWidget>& child)
 
 void MenuBarRootView::rebuildBranch()
 {
-    if (!m_appState.isPopoverContentMounted())
+    // Built at the first mount (the prewarm), then kept.
+    if (!m_appState.isPopoverContentMounted() && !isContentBuilt())
         return;
     if (m_showOnboarding) {
         if (m_surface) {
@@ -397,7 +417,7 @@ void MenuBarRootView::updateAmbient()
 
 void MenuBarRootView::paintEvent(QPaintEvent*)
 {
-    if (!isContentMounted())
+    if (!isContentBuilt())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -424,7 +444,7 @@ void MenuBarRootView::layoutChildren()
 
 void MenuBarRootView::reportSize()
 {
-    if (!isContentMounted())
+    if (!isContentBuilt())
         return;
     const LayoutState state = layoutState();
     layoutChildren();

@@ -20,8 +20,10 @@ class PopoverTabSurface;
 
 // The popover's content: the first-run screen until onboarding is done, otherwise the tabs Now,
 // Moments and Settings on a dark backdrop, with the running break covering everything and the
-// after-break question covering the tab content. It builds its children only while the popover is
-// shown (or prewarmed), keeps a tab once built, and tells the host how large it wants to be.
+// after-break question covering the tab content. It builds its children at the first showing (or
+// the prewarm) and keeps them while the popover is hidden, ambient motion off; the parts that keep
+// state of their own are built anew after each hiding. It keeps a tab once built and tells the host
+// how large it wants to be.
 class MenuBarRootView final : public QWidget {
     Q_OBJECT
 public:
@@ -71,9 +73,9 @@ public:
     const QSet<Tab>& mountedTabs() const { return m_mountedTabs; }
     int historyRefreshToken() const { return m_historyRefreshToken; }
     double measuredDashboardContentHeight() const { return m_measuredDashboardContentHeight; }
-    bool isContentMounted() const;
+    bool isContentBuilt() const;
 
-    // The built children, while mounted (null otherwise).
+    // The built children (null before the first mount).
     DashboardView* dashboard() const;
     QWidget* tabView(Tab tab) const;
     QWidget* onboardingView() const { return m_onboarding; }
@@ -103,6 +105,7 @@ private:
 
     void mount();
     void unmount();
+    void renewContent();
     static void discard(QPointer<QWidget>& child);
     void rebuildBranch();
     void mountTab(Tab tab);
@@ -127,6 +130,9 @@ private:
     QSet<Tab> m_mountedTabs { Tab::dashboard };
     Tab m_tabBeforeSwitch { Tab::dashboard };
     int m_historyRefreshToken { 0 };
+    // Whether the content has been on screen since it was built; only then is it renewed.
+    bool m_contentShown { false };
+    bool m_renewalPending { false };
 
     QPointer<PopoverTabSurface> m_surface;
     QPointer<QWidget> m_onboarding;

@@ -1,12 +1,18 @@
 #include "menubar/PopoverContentFactory.h"
 
+#include "about/SheetOverlay.h"
+#include "about/SupportThankYouSheet.h"
 #include "app/AppState.h"
 #include "design/Palette.h"
+#include "history/HistoryTabView.h"
 #include "menubar/PopoverFonts.h"
 #include "model/RecoveryPrompt.h"
+#include "onboarding/OnboardingView.h"
 #include "recovery/RecoveryPromptCard.h"
 #include "recovery/RecoverySessionView.h"
 #include "recovery/ReflectionPromptView.h"
+#include "services/PermissionsManager.h"
+#include "settings/SettingsView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,6 +47,33 @@ QPushButton* addButton(QWidget* box, const QString& text, std::function<void()> 
     return button;
 }
 
+}
+
+PopoverContentFactory PopoverContentFactory::standard(
+    AppState& appState, std::function<SettingsServices()> settingsServices)
+{
+    PopoverContentFactory content;
+    content.history = [](AppState& state, QWidget* parent) -> QWidget* { return new HistoryTabView(state, parent); };
+    content.refreshHistory = [](QWidget* view, int token) {
+        if (auto* history = qobject_cast<HistoryTabView*>(view))
+            history->setRefreshToken(token);
+    };
+    // The thank-you note sits as a sheet over the popover's content; its Done or Escape ends it.
+    content.thankYouSheet = [](std::function<void()> onDone, QWidget* parent) -> QWidget* {
+        auto* host = new QWidget(parent);
+        SheetOverlay* overlay = SheetOverlay::present(host, new SupportThankYouSheet);
+        QObject::connect(overlay, &SheetOverlay::dismissed, host, std::move(onDone));
+        return host;
+    };
+    if (auto* permissions = dynamic_cast<PermissionsManager*>(&appState.permissionsManager())) {
+        content.onboarding = [permissions](AppState&, std::function<void()> onComplete, QWidget* parent) -> QWidget* {
+            return new OnboardingView(*permissions, std::move(onComplete), parent);
+        };
+    }
+    content.settings = [settingsServices = std::move(settingsServices)](AppState& state, QWidget* parent) -> QWidget* {
+        return new SettingsView(state, settingsServices ? settingsServices() : SettingsServices {}, true, parent);
+    };
+    return content;
 }
 
 QWidget* PopoverContentFactory::makeHistory(AppState& appState, QWidget* parent) const

@@ -5,6 +5,7 @@
 
 class AppState;
 struct RecoveryPrompt;
+struct SettingsServices;
 
 // The views the popover hosts but other parts of the program build: the Moments and Settings tabs,
 // the first-run screen, the running break, the after-break question, the waiting prompt's card and
@@ -31,6 +32,11 @@ struct PopoverContentFactory {
     std::function<QWidget*(const RecoveryPrompt&, PromptActions, QWidget* parent)> promptCard;
     // The thank-you sheet; onDone runs when its Done button is pressed.
     std::function<QWidget*(std::function<void()> onDone, QWidget* parent)> thankYouSheet;
+
+    // The program's own views in every slot: the Moments and Settings tabs, the first-run screen (with
+    // the real permissions manager only) and the thank-you sheet. The Settings tab asks for its
+    // services each time it is built.
+    static PopoverContentFactory standard(AppState& appState, std::function<SettingsServices()> settingsServices);
 
     QWidget* makeHistory(AppState& appState, QWidget* parent) const;
     QWidget* makeSettings(AppState& appState, QWidget* parent) const;

@@ -146,6 +146,10 @@ void PopoverHost::prewarm(std::function<void()> done)
             m_panel->ensurePolished();
             if (QLayout* layout = m_panel->layout())
                 layout->activate();
+            // A window parked off the screen is never exposed, so nothing may have painted it yet: one
+            // frame drawn aside fills the caches of glyphs, symbols, glass and rings before the first
+            // click.
+            m_panel->grab();
             m_panel->hide();
             m_panel->setWindowOpacity(1);
             m_panel->setAttribute(Qt::WA_ShowWithoutActivating, false);

@@ -13,12 +13,15 @@
 #include "menubar/PopoverFonts.h"
 #include "menubar/PopoverTabSymbol.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -167,6 +170,39 @@ void PopoverTabSurface::ensureTab(Tab tab)
     m_tabs[tab] = view;
     if (tab == Tab::dashboard)
         measureDashboard();
+    sync();
+    if (tab != m_root.selectedTab()) {
+        // Rendering a hidden widget lays it out, one pixel keeps the painting negligible: the tab is
+        // ready when it is selected, and no later frame of the panel has to lay it out first.
+        QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+        view->render(&scratch, QPoint(), QRegion(0, 0, 1, 1));
+    }
+}
+
+void PopoverTabSurface::renewStatefulLayers()
+{
+    for (Tab tab : { Tab::history, Tab::settings }) {
+        auto found = m_tabs.find(tab);
+        if (found == m_tabs.end())
+            continue;
+        if (QWidget* view = found->second) {
+            view->hide();
+            view->deleteLater();
+        }
+        m_tabs.erase(found);
+        ensureTab(tab);
+    }
+    for (QPointer<QWidget>* layer : { &m_reflection, &m_recovery }) {
+        if (*layer) {
+            (*layer)->hide();
+            (*layer)->deleteLater();
+            *layer = nullptr;
+        }
+    }
+    if (DashboardView* view = dashboard()) {
+        for (QAbstractScrollArea* area : view->findChildren<QAbstractScrollArea*>())
+            area->verticalScrollBar()->setValue(0);
+    }
     sync();
 }
 

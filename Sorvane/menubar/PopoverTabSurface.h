@@ -27,6 +27,9 @@ public:
         MenuBarRootView& root, AppState& appState, const Clock& clock, const PopoverContentFactory& factory);
 
     void ensureTab(Tab tab);
+    // For the next showing: the Moments and Settings tabs, the after-break question and the running
+    // break built anew (each keeps state of its own), the Now tab scrolled back to the top.
+    void renewStatefulLayers();
     void refreshHistory(int refreshToken);
     // Follows the root's selection and AppState's break, question and load level.
     void sync();

@@ -6,6 +6,7 @@
 #include "support/QtPrinters.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,4 +129,16 @@ TEST(DashboardTest, RingFollowsScoreAndLevel)
     EXPECT_EQ(d.view->titleLabel()->text(), d.state().dashboardTitle());
     EXPECT_EQ(d.view->ring()->loadLevel(), d.state().cognitiveLoad().level);
     EXPECT_DOUBLE_EQ(d.view->ring()->progress(), d.state().cognitiveLoad().score / 100.0);
+}
+
+TEST(DashboardTest, ShowingAgainOnAnotherDayShowsThatDay)
+{
+    DashboardRig d;
+    d.view->show();
+    const QString monday = d.view->dateHeader()->text();
+    d.view->hide();
+    d.rig.clock.advance(24 * 3600);
+    d.view->show();
+    EXPECT_NE(d.view->dateHeader()->text(), monday) << "kept built while hidden, the view reads the day again";
+    EXPECT_EQ(d.view->dateHeader()->text(), QLocale().toString(QDate(2026, 3, 10), QStringLiteral("ddd, MMM d")));
 }

@@ -4,6 +4,7 @@
 #include "design/Environment.h"
 #include "design/ManualAnimationTime.h"
 #include "design/PlainInteractiveButtonStyle.h"
+#include "menubar/DashboardView.h"
 #include "menubar/MenuBarController.h"
 #include "menubar/MenuBarRootView.h"
 #include "menubar/PopoverFadeCover.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using Tab = MenuBarRootView::Tab;
@@ -144,23 +146,40 @@ TEST(RootViewTest, SelectingATabMountsItRefreshesHistoryAndAsksForHoverRefresh)
     EXPECT_EQ(root.historyRefreshToken(), 3) << "each showing with Moments selected reloads it";
 }
 
-TEST(RootViewTest, ContentExistsOnlyWhileMountedAndTheRootStateSurvives)
+TEST(RootViewTest, ContentStaysBuiltWhileHiddenAndWhatKeepsStateIsBuiltAnewForEachShowing)
 {
     PopoverRig p;
     MenuBarRootView& root = p.root();
-    EXPECT_FALSE(root.isContentMounted());
+    EXPECT_FALSE(root.isContentBuilt()) << "nothing before the first showing";
     p.host->show();
     PopoverRig::drainEvents();
-    ASSERT_NE(root.dashboard(), nullptr);
+    QPointer<DashboardView> dashboard = root.dashboard();
+    QPointer<QWidget> history = root.tabView(Tab::history);
+    QPointer<QWidget> settings = root.tabView(Tab::settings);
+    ASSERT_TRUE(dashboard && history && settings);
     root.selectTab(Tab::settings);
+    EXPECT_TRUE(Environment::ambientAnimationsEnabled(settings));
 
     p.host->close();
     PopoverRig::drainEvents();
-    EXPECT_FALSE(root.isContentMounted());
-    EXPECT_EQ(root.dashboard(), nullptr);
+    EXPECT_EQ(root.dashboard(), dashboard) << "kept while hidden";
+    EXPECT_FALSE(Environment::ambientAnimationsEnabled(root.tabView(Tab::settings))) << "no motion while hidden";
+    EXPECT_TRUE(settings.isNull() && history.isNull()) << "the tabs with state of their own are built anew";
+    ASSERT_NE(root.tabView(Tab::settings), nullptr);
+    settings = root.tabView(Tab::settings);
+
     p.host->show();
-    EXPECT_EQ(root.selectedTab(), Tab::settings);
-    EXPECT_NE(root.tabView(Tab::settings), nullptr);
+    EXPECT_EQ(root.selectedTab(), Tab::settings) << "the root's own state survives";
+    EXPECT_EQ(root.tabView(Tab::settings), settings) << "the showing finds it built";
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_TRUE(Environment::ambientAnimationsEnabled(settings));
+
+    // Reopened before the event loop turned: no state carries over either.
+    p.host->close();
+    p.host->show();
+    ASSERT_NE(root.tabView(Tab::settings), nullptr);
+    EXPECT_NE(root.tabView(Tab::settings), settings.data());
+    EXPECT_TRUE(root.tabView(Tab::settings)->isVisible());
 }
 
 TEST(RootViewTest, FirstRunScreenUntilOnboardingIsDoneAndSettingsLink)
@@ -269,9 +288,16 @@ TEST(RootViewTest, TheBreakAndTheQuestionFadeInAndOutUnlessReduceMotionIsOn)
         << "the picture of the dashboard lies over the break";
     time.advance(0.2);
     EXPECT_NEAR(cover->coverOpacity(), 0.5, 0.01) << "half way on an ease-in-out curve";
+    // The cover goes on the frame after the fade ended; frames come from a real timer.
+    auto waitForCoverToGo = [cover] {
+        QElapsedTimer waited;
+        waited.start();
+        while (cover->isVisible() && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
     time.advance(0.21);
     EXPECT_FALSE(cover->isFading());
-    PopoverRig::drainEvents();
+    waitForCoverToGo();
     EXPECT_FALSE(cover->isVisible());
 
     // The break ends into the question: one fade out of the break and into the question.
@@ -279,7 +305,7 @@ TEST(RootViewTest, TheBreakAndTheQuestionFadeInAndOutUnlessReduceMotionIsOn)
     ASSERT_TRUE(p.state().showReflectionPrompt());
     EXPECT_TRUE(cover->isFading());
     time.advance(0.5);
-    PopoverRig::drainEvents();
+    waitForCoverToGo();
     EXPECT_FALSE(cover->isVisible());
 
     Environment::setReduceMotionOverride(&root, true);
