@@ -383,7 +383,7 @@ void SorvaneBackgroundRenderer::paintRings(QPainter& painter, const Frame& frame
             const QRectF bounds = outline.boundingRect().adjusted(-margin, -margin, margin, margin);
             // At most one pixel a point: the rings are a few levels faint and blurred by at least
             // 1.5 points, so finer pixels add nothing but blur work.
-            RingSprite sprite { blankImage(bounds.size(), std::min(devicePixelRatio, 1.0)), bounds.topLeft() };
+            RingSprite sprite { blankImage(bounds.size(), std::min(devicePixelRatio, 1.0)), bounds.topLeft(), {} };
             if (!sprite.image.isNull()) {
                 QPainter p(&sprite.image);
                 p.translate(-bounds.topLeft());
