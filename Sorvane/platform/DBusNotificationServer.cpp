@@ -5,8 +5,12 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <limits>
 
 namespace {
+
+// libdbus takes the largest timeout for none.
+constexpr int noReplyTimeout = std::numeric_limits<int>::max();
 
 QDBusMessage methodCall(const char* method)
 {
@@ -79,7 +83,10 @@ void DBusNotificationServer::notify(
     QDBusMessage call = methodCall("Notify");
     call << QLatin1String(applicationName) << uint(0) << QLatin1String(applicationIcon) << request.summary
          << request.body << request.actions << request.hints << int(-1);
-    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call), this);
+    // The reply's id is the only way to match the user's answer and to take the notification down, and
+    // a slow server still shows it: wait as long as the server lives (the bus fails the call if it goes)
+    // rather than the bus's usual 25 seconds.
+    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call, noReplyTimeout), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
         [completion = std::move(completion)](QDBusPendingCallWatcher* finished) {
             const QDBusPendingReply<uint> reply = *finished;

@@ -26,7 +26,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
-#include <QSet>
 #include <QTest>
 #include <QTimeZone>
 #include <QWidget>
@@ -296,7 +295,7 @@ protected:
         }
     }
 
-    // The newest notification that offers a break, past the ones already answered.
+    // The first notification that offers a break past the ones already seen.
     std::optional<uint> nextPromptNotification(FakeNotificationServer& server, size_t& answered)
     {
         for (size_t i = answered; i < server.notifications.size(); ++i) {
@@ -306,34 +305,6 @@ protected:
             }
         }
         return std::nullopt;
-    }
-
-    // Answers a notification and waits until `done`, answering again every half second: the program
-    // ignores an answer that arrives before it has learnt the notification's id, which under load can
-    // come after the window shows.
-    bool answerUntil(FakeNotificationServer& server, uint id, const QString& action, const std::function<bool()>& done)
-    {
-        QElapsedTimer sinceAnswer;
-        return runUntil(
-            [&] {
-                if (done())
-                    return true;
-                if (!sinceAnswer.isValid() || sinceAnswer.elapsed() > 500) {
-                    server.emitActionInvoked(id, action);
-                    sinceAnswer.start();
-                }
-                return false;
-            },
-            20s);
-    }
-
-    static uint lastPromptNotification(const FakeNotificationServer& server)
-    {
-        for (size_t i = server.notifications.size(); i > 0; --i) {
-            if (server.notifications[i - 1].actions.contains(QStringLiteral("TAKE_BREAK")))
-                return uint(i);
-        }
-        return 0;
     }
 
     std::unique_ptr<XcbConnection> m_connection;
@@ -400,14 +371,12 @@ TEST_F(NudgeScenarioTest, AWholeNudgeFromInputToReflectionThenAFullScreenPromptA
         << "the banner does not hang under the icon";
     screenshot(QStringLiteral("01-banner"));
 
-    // 2. "Take a recovery break": the banner turns into the countdown.
-    std::optional<SorvaneWindow> countdown;
-    ASSERT_TRUE(answerUntil(server, *first, QStringLiteral("TAKE_BREAK"), [&] {
-        countdown = window([&](const SorvaneWindow& w) {
-            return w.id == banner->id && w.geometry.height() > banner->geometry.height();
-        });
-        return countdown.has_value();
-    })) << "the break did not start in the banner";
+    // 2. "Take a recovery break", chosen once on the notification: the banner turns into the countdown.
+    server.emitActionInvoked(*first, QStringLiteral("TAKE_BREAK"));
+    const auto countdown = waitForWindow(
+        [&](const SorvaneWindow& w) { return w.id == banner->id && w.geometry.height() > banner->geometry.height(); },
+        20s);
+    ASSERT_TRUE(countdown) << "the break did not start in the banner\n" << describeWindows();
     screenshot(QStringLiteral("02-countdown"));
 
     // 3. The break runs out; the reflection card opens in the popover.
@@ -439,29 +408,30 @@ TEST_F(NudgeScenarioTest, AWholeNudgeFromInputToReflectionThenAFullScreenPromptA
     const auto isPromptBanner = [](const SorvaneWindow& w) {
         return !w.overrideRedirect && w.geometry.width() == 360 && w.geometry.height() < 300;
     };
+    // Each smaller prompt's notification is answered "Later" once, when its banner shows, as a user would.
     std::optional<SorvaneWindow> fullScreen;
-    std::optional<uint> latest;
-    QSet<uint> putOff;
-    QElapsedTimer sinceLater;
-    const bool reached = runUntil(
-        [&] {
-            if (const auto id = nextPromptNotification(server, answered))
-                latest = id;
-            fullScreen = window(coversScreen);
-            if (fullScreen)
-                return true;
-            // The newest prompt's banner is put off with "Later", again every half second while it stays
-            // (the program ignores an answer that reaches it before it knows the notification's id).
-            if (latest && window(isPromptBanner) && (!sinceLater.isValid() || sinceLater.elapsed() > 500)) {
-                server.emitActionInvoked(*latest, QStringLiteral("LATER"));
-                putOff.insert(*latest);
-                sinceLater.start();
-            }
-            return !sorvane.isRunning();
-        },
-        150s);
-    ASSERT_TRUE(reached && fullScreen) << "no full-screen prompt\n"
-                                       << describeNotifications(server) << describeWindows();
+    std::vector<uint> putOff;
+    while (!fullScreen) {
+        std::optional<uint> next;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                if (!next)
+                    next = nextPromptNotification(server, answered);
+                fullScreen = window(coversScreen);
+                return fullScreen || (next && window(isPromptBanner)) || !sorvane.isRunning();
+            },
+            150s))
+            << "no further prompt after " << putOff.size() << " put off\n"
+            << describeNotifications(server) << describeWindows();
+        ASSERT_TRUE(sorvane.isRunning()) << describeWindows();
+        if (fullScreen)
+            break;
+        server.emitActionInvoked(*next, QStringLiteral("LATER"));
+        putOff.push_back(*next);
+        ASSERT_TRUE(runUntil([&] { return !window(isPromptBanner); }, 20s))
+            << "\"Later\" on notification " << *next << " was not acted on\n"
+            << describeNotifications(server) << describeWindows();
+    }
     ASSERT_TRUE(runUntil([&] { return centreIsVivid(); }, 10s)) << "the full-screen prompt shows no card";
     screenshot(QStringLiteral("05-full-screen"));
 
@@ -515,8 +485,9 @@ TEST_F(NudgeScenarioTest, AWholeNudgeFromInputToReflectionThenAFullScreenPromptA
     const int snoozed = metrics.front()[2].toInt();
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(metrics.front()[3].toInt(), 1) << "recoveries completed";
-    // Two smaller nudges were put off and the full-screen one closed.
-    EXPECT_GE(snoozed, 2);
+    // The smaller nudges (two at least) were put off and the full-screen one closed.
+    EXPECT_GE(putOff.size(), 2u);
+    EXPECT_GE(snoozed, int(putOff.size()));
     EXPECT_GE(delivered, accepted + snoozed + 1);
     EXPECT_FALSE(query("SELECT Z_PK FROM ZSTOREDPASSEDPROMPT WHERE ZLEVELRAWVALUE >= 3").empty())
         << "the closed full-screen prompt was not recorded as passed";

@@ -2,6 +2,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QTimer>
 
 namespace {
 
@@ -41,7 +42,12 @@ uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, con
     const QString& summary, const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
 {
     notifications.push_back({ appName, replacesId, appIcon, summary, body, actions, hints, timeout });
-    return uint(notifications.size());
+    const uint id = uint(notifications.size());
+    if (replyDelay > std::chrono::milliseconds::zero()) {
+        setDelayedReply(true);
+        QTimer::singleShot(replyDelay, this, [this, reply = message().createReply(id)] { m_connection.send(reply); });
+    }
+    return id;
 }
 
 void FakeNotificationServer::CloseNotification(uint id)

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+#include <chrono>
 #include <vector>
 
 // A notification server on a private bus: owns org.freedesktop.Notifications on a connection of its
 // own, records every Notify and CloseNotification and sends the signals a real server sends.
-class FakeNotificationServer final : public QObject {
+class FakeNotificationServer final : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
@@ -35,6 +37,8 @@ public:
 
     std::vector<Notification> notifications; // the n-th got id n + 1
     std::vector<uint> closed;
+    // How long Notify takes to answer; the notification counts as shown at once all the same.
+    std::chrono::milliseconds replyDelay { 0 };
 
 public slots:
     Q_SCRIPTABLE uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
