@@ -8,10 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-// Box sizes whose three passes approximate a Gaussian of the given deviation.
-std::array<int, 3> boxesForGauss(double sigma)
+std::array<int, 3> Blur::boxSizes(double sigma)
 {
     const int n = 3;
     const double wIdeal = std::sqrt((12.0 * sigma * sigma / n) + 1.0);
@@ -27,84 +24,110 @@ std::array<int, 3> boxesForGauss(double sigma)
     return sizes;
 }
 
-// One box pass over a line of premultiplied pixels (four bytes each, `step` bytes apart), with
-// transparent pixels beyond both ends. A sliding sum keeps it linear in the length.
-void boxLine(const uchar* in, uchar* out, int length, int step, int radius)
+namespace {
+
+// A run of equal pixels averages to itself wherever the box lies wholly inside it, so the passes
+// below copy those stretches and only compute near their ends. Blurred layers are mostly empty or
+// flat, which makes that most of the image. Beyond the edges the image counts as transparent.
+
+// The rounded average of a box's sum, as a multiply: exact for any sum a window can hold.
+struct BoxAverage {
+    quint64 reciprocal;
+
+    explicit BoxAverage(int window)
+        : reciprocal((quint64(1) << 32) / static_cast<quint64>(window))
+    {
+    }
+    uchar operator()(quint32 sum) const
+    {
+        return static_cast<uchar>((static_cast<quint64>(sum) * reciprocal + (quint64(1) << 31)) >> 32);
+    }
+};
+
+// One box pass over `count` items of `bytes` bytes each, item i read at in + i * inStride and
+// written at out + i * outStride. A row's pixels are items of four bytes; for the vertical pass an
+// item is a strip of a row, so the memory is read row by row. `Fixed`, when not 0, is the item size known at compile
+// time.
+template<int Fixed>
+void boxPass(const uchar* in, qsizetype inStride, uchar* out, qsizetype outStride, int count, int itemBytes, int radius,
+    std::vector<quint32>& sums)
 {
+    const int bytes = Fixed != 0 ? Fixed : itemBytes;
     if (radius <= 0) {
-        for (int i = 0; i < length; ++i)
-            std::memcpy(out + i * step, in + i * step, 4);
+        for (int i = 0; i < count; ++i)
+            std::memcpy(out + i * outStride, in + i * inStride, size_t(bytes));
         return;
     }
-    const int window = 2 * radius + 1;
-    // Division by the window as a fixed-point multiply; sums stay below 2^24 for any sane radius.
-    const quint64 reciprocal = (quint64(1) << 32) / static_cast<quint64>(window);
-    int sum[4] = { 0, 0, 0, 0 };
-    for (int i = 0; i <= std::min(radius, length - 1); ++i) {
-        const uchar* p = in + i * step;
-        sum[0] += p[0];
-        sum[1] += p[1];
-        sum[2] += p[2];
-        sum[3] += p[3];
-    }
-    for (int i = 0; i < length; ++i) {
-        uchar* o = out + i * step;
-        for (int c = 0; c < 4; ++c)
-            o[c] = static_cast<uchar>((static_cast<quint64>(sum[c]) * reciprocal + (quint64(1) << 31)) >> 32);
+    const auto item = [&](int i) { return in + i * inStride; };
+    const auto same = [&](int a, int b) {
+        if constexpr (Fixed == 4)
+            return *reinterpret_cast<const quint32*>(item(a)) == *reinterpret_cast<const quint32*>(item(b));
+        else
+            return std::memcmp(item(a), item(b), size_t(bytes)) == 0;
+    };
+    const auto isEmpty = [&](int i) {
+        const uchar* p = item(i);
+        return std::all_of(p, p + bytes, [](uchar b) { return b == 0; });
+    };
+    const bool emptyBefore = isEmpty(0);
+    const BoxAverage average(2 * radius + 1);
+    sums.assign(size_t(bytes), 0);
+    quint32* sum = sums.data();
+    bool summed = false;
+    // The run of items equal to the one at runStart ends before runEnd; a transparent run that
+    // reaches the end goes on past it.
+    int runStart = 0;
+    int runEnd = 0;
+    int i = 0;
+    while (i < count) {
+        const int first = std::max(i - radius, 0);
+        if (first >= runEnd) {
+            runStart = first;
+            runEnd = first + 1;
+            while (runEnd < count && same(runEnd, runStart))
+                ++runEnd;
+            if (runEnd == count && isEmpty(runStart))
+                runEnd = count + 2 * radius + 2;
+        }
+        if ((i - radius >= 0 || emptyBefore) && runEnd > i + radius) {
+            const int last = std::min(count - 1, runEnd - radius - 1);
+            if constexpr (Fixed == 4) {
+                quint32 value;
+                std::memcpy(&value, item(runStart), 4);
+                std::fill(reinterpret_cast<quint32*>(out) + i, reinterpret_cast<quint32*>(out) + last + 1, value);
+            } else {
+                for (int c = i; c <= last; ++c)
+                    std::memcpy(out + c * outStride, item(runStart), size_t(bytes));
+            }
+            i = last + 1;
+            summed = false;
+            continue;
+        }
+        if (!summed) {
+            std::fill(sum, sum + bytes, 0);
+            for (int k = first; k <= std::min(i + radius, count - 1); ++k) {
+                const uchar* p = item(k);
+                for (int b = 0; b < bytes; ++b)
+                    sum[b] += p[b];
+            }
+            summed = true;
+        }
+        uchar* o = out + i * outStride;
+        for (int b = 0; b < bytes; ++b)
+            o[b] = average(sum[b]);
         const int enter = i + radius + 1;
-        if (enter < length) {
-            const uchar* p = in + enter * step;
-            sum[0] += p[0];
-            sum[1] += p[1];
-            sum[2] += p[2];
-            sum[3] += p[3];
+        if (enter < count) {
+            const uchar* p = item(enter);
+            for (int b = 0; b < bytes; ++b)
+                sum[b] += p[b];
         }
         const int leave = i - radius;
         if (leave >= 0) {
-            const uchar* p = in + leave * step;
-            sum[0] -= p[0];
-            sum[1] -= p[1];
-            sum[2] -= p[2];
-            sum[3] -= p[3];
+            const uchar* p = item(leave);
+            for (int b = 0; b < bytes; ++b)
+                sum[b] -= p[b];
         }
-    }
-}
-
-// One box pass down every column at once: a sliding sum per byte of a row, swept from the top row
-// to the bottom, so the memory is read row by row. The same sums and rounding as boxLine().
-void boxColumns(
-    const uchar* in, uchar* out, int width, int height, qsizetype stride, int radius, std::vector<quint32>& sums)
-{
-    const size_t bytes = size_t(width) * 4;
-    if (radius <= 0) {
-        for (int y = 0; y < height; ++y)
-            std::memcpy(out + y * stride, in + y * stride, bytes);
-        return;
-    }
-    const quint64 reciprocal = (quint64(1) << 32) / static_cast<quint64>(2 * radius + 1);
-    sums.assign(bytes, 0);
-    quint32* sum = sums.data();
-    for (int y = 0; y <= std::min(radius, height - 1); ++y) {
-        const uchar* row = in + y * stride;
-        for (size_t i = 0; i < bytes; ++i)
-            sum[i] += row[i];
-    }
-    for (int y = 0; y < height; ++y) {
-        uchar* o = out + y * stride;
-        for (size_t i = 0; i < bytes; ++i)
-            o[i] = static_cast<uchar>((static_cast<quint64>(sum[i]) * reciprocal + (quint64(1) << 31)) >> 32);
-        const int enter = y + radius + 1;
-        if (enter < height) {
-            const uchar* row = in + enter * stride;
-            for (size_t i = 0; i < bytes; ++i)
-                sum[i] += row[i];
-        }
-        const int leave = y - radius;
-        if (leave >= 0) {
-            const uchar* row = in + leave * stride;
-            for (size_t i = 0; i < bytes; ++i)
-                sum[i] -= row[i];
-        }
+        ++i;
     }
 }
 
@@ -119,15 +142,66 @@ void Blur::gaussianBlur(QImage& image, double sigmaInPixels)
     const int width = image.width();
     const int height = image.height();
     const qsizetype stride = image.bytesPerLine();
-    std::vector<uchar> scratch(static_cast<size_t>(stride) * static_cast<size_t>(height));
+    // Strips narrow enough for their sums to stay in the cache, wide enough to read whole lines.
+    constexpr int strip = 32;
+    // Each pass reads a copy of one row or strip and writes the image: a few kilobytes of scratch
+    // rather than a second image, whose fresh pages cost more than the blur itself.
+    std::vector<uchar> copy(std::max(size_t(width) * 4, size_t(height) * strip * 4));
     std::vector<quint32> sums;
     uchar* pixels = image.bits();
-    for (int box : boxesForGauss(sigmaInPixels)) {
+    for (int box : boxSizes(sigmaInPixels)) {
         const int radius = (box - 1) / 2;
-        for (int y = 0; y < height; ++y)
-            boxLine(pixels + y * stride, scratch.data() + y * stride, width, 4, radius);
-        boxColumns(scratch.data(), pixels, width, height, stride, radius, sums);
+        for (int y = 0; y < height; ++y) {
+            uchar* row = pixels + y * stride;
+            std::memcpy(copy.data(), row, size_t(width) * 4);
+            boxPass<4>(copy.data(), 4, row, 4, width, 4, radius, sums);
+        }
+        for (int x = 0; x < width; x += strip) {
+            const int bytes = std::min(strip, width - x) * 4;
+            for (int y = 0; y < height; ++y)
+                std::memcpy(copy.data() + y * bytes, pixels + y * stride + x * 4, size_t(bytes));
+            boxPass<0>(copy.data(), bytes, pixels + x * 4, stride, height, bytes, radius, sums);
+        }
     }
+}
+
+namespace {
+
+// One buffer per nesting level: a layer's drawing may blur a layer of its own.
+struct ScratchBuffers {
+    std::vector<std::vector<uchar>> levels;
+    size_t depth { 0 };
+};
+
+thread_local ScratchBuffers scratchBuffers;
+
+constexpr size_t keptScratchBytes = 8 * 1024 * 1024;
+
+}
+
+Blur::Scratch::Scratch(QSize size)
+{
+    ScratchBuffers& buffers = scratchBuffers;
+    if (buffers.levels.size() <= buffers.depth)
+        buffers.levels.resize(buffers.depth + 1);
+    std::vector<uchar>& buffer = buffers.levels[buffers.depth++];
+    if (size.isEmpty())
+        return;
+    const size_t bytes = size_t(size.width()) * 4 * size_t(size.height());
+    if (buffer.size() < bytes)
+        buffer.resize(bytes);
+    m_image = QImage(
+        buffer.data(), size.width(), size.height(), qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+    m_image.fill(Qt::transparent);
+}
+
+Blur::Scratch::~Scratch()
+{
+    m_image = QImage();
+    ScratchBuffers& buffers = scratchBuffers;
+    std::vector<uchar>& buffer = buffers.levels[--buffers.depth];
+    if (buffer.size() > keptScratchBytes)
+        std::vector<uchar>().swap(buffer);
 }
 
 double Blur::spread(double radius)
@@ -160,8 +234,10 @@ void Blur::drawShadow(QPainter& painter, const QPainterPath& path, const QColor&
     const QTransform toLayer = QTransform::fromTranslate(-pixelRect.left(), -pixelRect.top())
         * QTransform::fromScale(1.0 / reduction, 1.0 / reduction);
 
-    QImage layer(layerSize, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    Scratch scratch(layerSize);
+    QImage& layer = scratch.image();
+    if (layer.isNull())
+        return;
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing);

@@ -55,10 +55,10 @@ void drawBlurredLayer(QPainter& painter, const QRectF& bounds, double blurRadius
     const int reduction = std::clamp(int(sigma / 3.0), 1, 8);
     const QSize layerSize(
         (pixelRect.width() + reduction - 1) / reduction, (pixelRect.height() + reduction - 1) / reduction);
-    QImage image(layerSize, QImage::Format_ARGB32_Premultiplied);
+    Blur::Scratch scratch(layerSize);
+    QImage& image = scratch.image();
     if (image.isNull())
         return;
-    image.fill(Qt::transparent);
     const QTransform toLayer = device * QTransform::fromTranslate(-pixelRect.left(), -pixelRect.top())
         * QTransform::fromScale(1.0 / reduction, 1.0 / reduction);
     {

@@ -60,9 +60,28 @@ private:
     struct RingSprite {
         QImage image;
         QPointF origin; // top left of the image relative to the ring's centre, in points
+        std::vector<QRect> tiles; // the parts of the image that are not fully transparent
     };
 
+    // The grain blended pixel by pixel: only its specks change a pixel, and over an opaque frame
+    // a speck's overlay is a lookup in a table that the paint engine itself filled.
+    struct GrainSpecks {
+        double opacity { 0 };
+        uint64_t seed { 0 };
+        double devicePixelRatio { 0 };
+        bool usable { false };
+        QSize tile; // device pixels
+        std::vector<quint32> rowStarts; // per tile row, where its specks start; one more at the end
+        std::vector<quint32> specks; // column << 8 | the speck's alpha, row by row, left to right
+        std::vector<uchar> table; // [alpha × 256 + channel]: the blended channel
+    };
+    static GrainSpecks grainSpecks(double opacity, uint64_t seed, double devicePixelRatio);
+    // False when the frame is not one the table covers; the painter blends the grain then.
+    bool blendGrain(const Frame& frame, double devicePixelRatio);
+
     void composeFrame(const Frame& frame, double devicePixelRatio);
+    // Everything but the grain onto the frame buffer, over the still layer when given.
+    void paintMoving(QPainter& painter, const Frame& frame, const StillKey& key, const QImage* still);
     void paintRings(QPainter& painter, const Frame& frame, double devicePixelRatio);
     const QImage& stillLayer(const StillKey& key);
     const QImage& blobLayer(const StillKey& key);
@@ -71,6 +90,7 @@ private:
 
     std::optional<StillKey> m_stillKey;
     QImage m_still;
+    std::optional<GrainSpecks> m_grain;
     std::optional<StillKey> m_blobKey;
     QImage m_blobs;
     QPointF m_blobOrigin;

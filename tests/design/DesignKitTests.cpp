@@ -623,3 +623,63 @@ TEST(WindowHelpersTest, CentresOnTheAvailableAreaAndPinsLargeWindowsTopLeft)
     EXPECT_TRUE(revealed.isVisible());
     EXPECT_DOUBLE_EQ(revealed.windowOpacity(), 1.0);
 }
+
+namespace {
+
+// Three box passes done the plain way: every window summed afresh, transparent beyond the edges.
+QImage plainBoxBlur(QImage image, double sigma)
+{
+    for (int box : Blur::boxSizes(sigma)) {
+        const int radius = (box - 1) / 2;
+        const quint64 reciprocal = (quint64(1) << 32) / quint64(box);
+        for (bool vertical : { false, true }) {
+            const QImage in = image.copy();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    quint64 sum[4] = {};
+                    for (int k = -radius; k <= radius; ++k) {
+                        const QPoint p = vertical ? QPoint(x, y + k) : QPoint(x + k, y);
+                        if (!in.rect().contains(p))
+                            continue;
+                        const QRgb c = in.pixel(p);
+                        sum[0] += qAlpha(c), sum[1] += qRed(c), sum[2] += qGreen(c), sum[3] += qBlue(c);
+                    }
+                    int v[4];
+                    for (int c = 0; c < 4; ++c)
+                        v[c] = int((sum[c] * reciprocal + (quint64(1) << 31)) >> 32);
+                    image.setPixel(x, y, qRgba(v[1], v[2], v[3], v[0]));
+                }
+            }
+        }
+    }
+    return image;
+}
+
+}
+
+// Flat and empty stretches are copied rather than averaged; the result must not show it.
+TEST(BlurTest, FlatStretchesBlurAsEveryPixelWould)
+{
+    QImage image(83, 70, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        // A flat field touching three edges, a ramp, a dot and a lone bright pixel.
+        painter.fillRect(QRect(0, 30, 83, 40), QColor(40, 60, 90, 120));
+        QLinearGradient ramp(0, 0, 30, 0);
+        ramp.setColorAt(0, QColor(255, 200, 0, 200));
+        ramp.setColorAt(1, Qt::transparent);
+        painter.fillRect(QRect(40, 5, 30, 12), ramp);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::white);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(8.3, 6.6, 9, 7));
+    }
+    image.setPixel(75, 50, qRgba(250, 250, 250, 255));
+    for (double sigma : { 0.8, 1.6, 4.0, 12.0 }) {
+        SCOPED_TRACE(sigma);
+        QImage fast = image.copy();
+        Blur::gaussianBlur(fast, sigma);
+        EXPECT_EQ(fast, plainBoxBlur(image, sigma));
+    }
+}

@@ -111,6 +111,32 @@ TEST(SorvaneBackgroundTest, CachedPaintMatchesTheLayerByLayerPaint)
     }
 }
 
+// A frame at rest is composed on the still layer itself; frames after it, moving or at rest, must
+// come out as a fresh renderer draws them.
+TEST(SorvaneBackgroundTest, FramesAtRestAndMovingFollowEachOther)
+{
+    SorvaneBackgroundRenderer::Frame rest = stillFrame(FocusMood::forest, std::nullopt, QSizeF(200, 150));
+    SorvaneBackgroundRenderer::Frame moving = rest;
+    moving.showsMotionLayer = true;
+    moving.wavePhase = 0.6;
+    moving.glowPulse = 0.3;
+    moving.ringExpansion = 0.9;
+    SorvaneBackgroundRenderer::Frame otherMood = stillFrame(FocusMood::mist, std::nullopt, QSizeF(200, 150));
+    SorvaneBackgroundRenderer renderer;
+    int step = 0;
+    for (const auto& frame : { rest, moving, rest, rest, moving, otherMood, moving }) {
+        SCOPED_TRACE(step++);
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            renderer.paint(painter, frame);
+        }
+        EXPECT_EQ(image, SorvaneBackgroundRenderer::render(frame, 2.0));
+    }
+}
+
 TEST(SorvaneBackgroundTest, GrainOpacityFollowsTheAppearance)
 {
     const FocusMoodTokens mist = tokens(FocusMood::mist);
