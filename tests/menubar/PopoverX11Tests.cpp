@@ -168,6 +168,9 @@ TEST(PopoverX11Test, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickOrSe
     EXPECT_TRUE(waitFor([&] { return !p.host->isShown(); })) << "a click outside closes the popover";
     EXPECT_FALSE(p.state().isPopoverPanelVisible());
 
+    // The click on the other window never reaches the icon: a click on the icon within the double-click
+    // interval of the first one would be its double click, which does not toggle.
+    waitFor([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
     clickAt(icon.geometry().center());
     ASSERT_TRUE(waitFor([&] { return p.host->isShown(); }));
     EXPECT_TRUE(waitFor([&] { return activeWindow() == panel.winId(); }));
