@@ -97,9 +97,24 @@ AnimationDriver::AnimationDriver(QWidget* widget, std::function<bool(double now)
     , m_widget(widget)
     , m_isAnimating(std::move(isAnimating))
 {
-    m_timer.setInterval(std::max(1, 1000 / std::max(1, framesPerSecond)));
+    setFramesPerSecond(framesPerSecond);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &AnimationDriver::tick);
+}
+
+void AnimationDriver::setFramesPerSecond(int framesPerSecond)
+{
+    m_framesPerSecond = std::max(1, framesPerSecond);
+    m_timer.setInterval(std::max(1, 1000 / m_framesPerSecond));
+}
+
+int AnimationDriver::framesPerSecondFor(double travel, double duration, int maximum)
+{
+    constexpr double pixelsPerFrame = 0.25;
+    if (duration <= 0)
+        return maximum;
+    const double frames = std::ceil(std::abs(travel) / pixelsPerFrame / duration);
+    return int(std::clamp(frames, 1.0, double(std::max(1, maximum))));
 }
 
 double AnimationDriver::now() const

@@ -88,6 +88,13 @@ public:
     // What a repaint does, when not the widget's update() (a drawing that reaches past the widget).
     void setRepaint(std::function<void()> repaint) { m_repaint = std::move(repaint); }
     bool isRunning() const { return m_timer.isActive(); }
+    int framesPerSecond() const { return m_framesPerSecond; }
+    // For the animations started from now on.
+    void setFramesPerSecond(int framesPerSecond);
+
+    // Frames a second enough for a motion of travel device pixels over duration seconds: nothing
+    // moves more than a quarter of a pixel between two frames, and never more than maximum.
+    static int framesPerSecondFor(double travel, double duration, int maximum = 60);
 
 private:
     void tick();
@@ -97,4 +104,5 @@ private:
     std::function<bool(double)> m_isAnimating;
     std::function<void()> m_repaint;
     QTimer m_timer;
+    int m_framesPerSecond { 60 };
 };

@@ -4,6 +4,7 @@
 #include "design/Environment.h"
 #include "design/Palette.h"
 #include "design/PathGeometry.h"
+#include "design/RowBands.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -25,10 +26,22 @@ AwarenessRing::AwarenessRing(
 {
     setAccessibleName(QStringLiteral("Awareness ring"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Each pulse frame places kept layers and one small glow: cheap enough to draw once per band.
+    setRowBands(RowBands::rowsPerBand);
     m_driver = new AnimationDriver(this, [this](double now) { return m_shownProgress.isAnimating(now); });
     m_driver->setRepaint([this] { updateDrawing(); });
     m_pulseTimer.setInterval(static_cast<int>(std::lround(1000.0 / pulseFrameRate)));
-    connect(&m_pulseTimer, &QTimer::timeout, this, &AwarenessRing::updateDrawing);
+    connect(&m_pulseTimer, &QTimer::timeout, this, [this] {
+        // A pulse frame changes the halo and the dot's glow; the track, the arc and what lies
+        // around the ring stay as they are.
+        const QPointF center = QRectF(rect()).center();
+        const double halo = std::ceil(1.15 * m_size / 2) + 2;
+        updateDrawing(QRectF(center.x() - halo, center.y() - halo, 2 * halo, 2 * halo).toAlignedRect());
+        const double glow
+            = std::ceil(dotDiameter / 2 + Blur::spread(pulseAt(levelIndex(m_loadLevel), 1.0).glowRadius)) + 3;
+        const QPointF dot = dotCenter(center, arcEnd(displayedProgress()));
+        updateDrawing(QRectF(dot.x() - glow, dot.y() - glow, 2 * glow, 2 * glow).toAlignedRect());
+    });
 }
 
 void AwarenessRing::setProgress(double progress)

@@ -4,36 +4,42 @@
 #include "design/MotionPreference.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <array>
 
 namespace {
 
-constexpr const char* propertyName(Environment::Key key)
+constexpr size_t keyCount = 4;
+static_assert(static_cast<size_t>(Environment::Key::timeSource) + 1 == keyCount);
+
+// The values set on one widget, by key; an invalid variant where none was set.
+using Settings = std::array<QVariant, keyCount>;
+
+// Values live beside the widgets rather than in dynamic properties: animations look them up on
+// every frame, and a property lookup compares the name with every declared property of each
+// ancestor's class first.
+QHash<const QWidget*, Settings>& settings()
 {
-    switch (key) {
-    case Environment::Key::ambientAnimationsEnabled:
-        return "_sorvane_env_ambient";
-    case Environment::Key::accentBlend:
-        return "_sorvane_env_accentBlend";
-    case Environment::Key::reduceMotion:
-        return "_sorvane_env_reduceMotion";
-    case Environment::Key::timeSource:
-        return "_sorvane_env_timeSource";
-    }
-    return "";
+    // Never destroyed: widgets may outlive the end of main().
+    static auto* table = new QHash<const QWidget*, Settings>;
+    return *table;
 }
 
 // The nearest value set on the widget or an ancestor; an invalid variant when nobody set one.
 QVariant lookUp(const QWidget* widget, Environment::Key key)
 {
+    const QHash<const QWidget*, Settings>& table = settings();
+    if (table.isEmpty())
+        return {};
     // Values do not cross into another window: a dialog parented to the popover is its own scope.
-    const char* name = propertyName(key);
+    const size_t index = static_cast<size_t>(key);
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QVariant value = w->property(name);
-        if (value.isValid())
-            return value;
+        const auto found = table.constFind(w);
+        if (found != table.cend() && found->at(index).isValid())
+            return found->at(index);
         if (w->isWindow())
             break;
     }
@@ -44,11 +50,17 @@ void store(QWidget* widget, Environment::Key key, const QVariant& value)
 {
     if (!widget)
         return;
-    const char* name = propertyName(key);
-    const QVariant previous = widget->property(name);
+    QHash<const QWidget*, Settings>& table = settings();
+    const size_t index = static_cast<size_t>(key);
+    auto found = table.find(widget);
+    const QVariant previous = found != table.end() ? found->at(index) : QVariant();
     if (previous.isValid() == value.isValid() && previous == value)
         return;
-    widget->setProperty(name, value);
+    if (found == table.end()) {
+        found = table.insert(widget, Settings {});
+        QObject::connect(widget, &QObject::destroyed, [widget] { settings().remove(widget); });
+    }
+    (*found)[index] = value;
     Environment::notifyChange(widget, key);
 }
 

@@ -5,6 +5,7 @@
 #include "design/PaintLayer.h"
 #include "design/Palette.h"
 #include "design/PathGeometry.h"
+#include "design/RowBands.h"
 #include "design/SorvaneBackgroundLayers.h"
 
 #include <QLinearGradient>
@@ -66,18 +67,37 @@ QPainterPath ringArc(double frameSize)
     return PathGeometry::circleArc(QRectF(-d / 2, -d / 2, d, d), trimFrom, trimTo, 0.0);
 }
 
-// The outline of a ring stroke of the given width, turned by the ring's rotation and placed at center.
-QPainterPath ringStroke(const QPointF& center, double frameSize, double width)
+// The outline of a ring stroke of the given width, turned by the ring's rotation, centred on the
+// origin. A pulsing mark fills it on every frame; stroking it each time cost more than the fill.
+const QPainterPath& ringStrokeAtOrigin(double frameSize, double width)
 {
+    struct Kept {
+        double frameSize { 0 };
+        double width { 0 };
+        QPainterPath outline;
+    };
+    static std::vector<Kept> kept;
+    for (const Kept& entry : kept) {
+        if (entry.frameSize == frameSize && entry.width == width)
+            return entry.outline;
+    }
     QPainterPathStroker stroker;
     stroker.setWidth(width);
     stroker.setCapStyle(Qt::RoundCap);
     stroker.setJoinStyle(Qt::MiterJoin);
     stroker.setMiterLimit(5); // ten line widths measured across the join
-    QTransform place;
-    place.translate(center.x(), center.y());
-    place.rotate(ringRotation);
-    return place.map(stroker.createStroke(ringArc(frameSize)));
+    QTransform turn;
+    turn.rotate(ringRotation);
+    if (kept.size() >= 12)
+        kept.erase(kept.begin());
+    kept.push_back({ frameSize, width, turn.map(stroker.createStroke(ringArc(frameSize))) });
+    return kept.back().outline;
+}
+
+// The outline of a ring stroke of the given width, turned by the ring's rotation and placed at center.
+QPainterPath ringStroke(const QPointF& center, double frameSize, double width)
+{
+    return ringStrokeAtOrigin(frameSize, width).translated(center);
 }
 
 QPainterPath disc(const QPointF& center, double diameter)
@@ -137,8 +157,11 @@ HeroMarkGraphic::HeroMarkGraphic(double frameSize, bool isPulsing, HeroMarkStyle
     , m_style(style)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_frameTimer.setInterval(1000 / 30);
-    connect(&m_frameTimer, &QTimer::timeout, this, &HeroMarkGraphic::updateDrawing);
+    m_frameTimer.setInterval(1000 / pulseFramesPerSecond);
+    // The flat mark is a kept glow and ring placed each frame; the neon tube's blurred layers are
+    // too dear to draw once per band.
+    setRowBands(style == HeroMarkStyle::flat ? RowBands::rowsPerBand : 0);
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] { updateDrawing(); });
     setPulsing(isPulsing);
 }
 

@@ -22,6 +22,9 @@ class HeroMarkGraphic : public OverflowingWidget {
     Q_OBJECT
 public:
     static constexpr double pulseHalfCycle = 4.0;
+    // The swing is slow: at its fastest the dot and the glow's edge move about a third of a pixel
+    // between two frames at 1x, so the pulse looks continuous at a fraction of the display's rate.
+    static constexpr int pulseFramesPerSecond = 8;
 
     HeroMarkGraphic(double frameSize, bool isPulsing, HeroMarkStyle style, QWidget* parent = nullptr);
 

@@ -4,9 +4,11 @@
 #include "design/Environment.h"
 #include "design/GenericHoverIcon.h"
 #include "design/Palette.h"
+#include "design/RowBands.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <cmath>
 
 namespace {
@@ -49,10 +51,13 @@ LottieView::LottieView(Style style, QWidget* parent)
     Q_UNUSED(factoryInstalled);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    // One outlined circle per frame: cheap to fill once per band, and its antialiased edges hold
+    // several spans a row.
+    setRowBands(RowBands::rowsPerOutlineBand);
     m_driver = new AnimationDriver(this, [this](double now) { return m_ringScale.isAnimating(now); });
     m_driver->setRepaint([this] { updateDrawing(); });
     m_cloudTimer.setInterval(1000 / 30);
-    connect(&m_cloudTimer, &QTimer::timeout, this, &LottieView::updateDrawing);
+    connect(&m_cloudTimer, &QTimer::timeout, this, [this] { updateDrawing(); });
     m_pulse = ambientPulse(this);
     connect(
         m_pulse, &AmbientPulseModifier::activeChanged, this, [this](bool active, bool) { animatingChanged(active); });
@@ -79,10 +84,16 @@ void LottieView::setStyle(Style style)
     m_style = style;
     if (style.kind == Style::Kind::breathing && previous.scale != style.scale) {
         const double shown = m_ringScale.value(now());
-        if (reduceMotion())
+        if (reduceMotion()) {
             m_ringScale.set(style.scale);
-        else
+        } else {
+            // The ring's edge moves a dozen pixels in four to six seconds: a few frames a second
+            // show that as smoothly as sixty.
+            const double side = std::min(width(), height()) - ringLineWidth;
+            const double travel = side / 2 * std::abs(style.scale - shown) * devicePixelRatioF();
+            m_driver->setFramesPerSecond(AnimationDriver::framesPerSecondFor(travel, style.duration));
             m_ringScale.animateTo(style.scale, now(), Animation::easeInOut(style.duration));
+        }
         const double reach = std::max({ 1.0, shown, style.scale });
         if (reach != m_reachScale) {
             m_reachScale = reach;
@@ -151,11 +162,22 @@ void LottieView::paintDrawing(QPainter& painter)
     const QPointF center = QRectF(rect()).center();
     if (m_style.kind == Style::Kind::breathing) {
         const double side = std::min(width(), height()) - ringLineWidth;
-        const double radius = side / 2 * ringScale();
-        painter.setPen(
-            QPen(withOpacity(Palette::accent(), 0.6), ringLineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(center, radius, radius);
+        // To a 256th of a point, so that the bands of one frame, painted microseconds apart, share
+        // one outline.
+        const double radius = std::round(side / 2 * ringScale() * 256) / 256;
+        // Outlined once a frame, filled once per band.
+        if (radius != m_outlineRadius || center != m_outlineCenter) {
+            QPainterPathStroker stroker;
+            stroker.setWidth(ringLineWidth);
+            stroker.setCapStyle(Qt::FlatCap);
+            stroker.setJoinStyle(Qt::MiterJoin);
+            QPainterPath circle;
+            circle.addEllipse(center, radius, radius);
+            m_outline = stroker.createStroke(circle);
+            m_outlineRadius = radius;
+            m_outlineCenter = center;
+        }
+        painter.fillPath(m_outline, withOpacity(Palette::accent(), 0.6));
         return;
     }
     const QColor color = withOpacity(Palette::accent(), 0.7);

@@ -3,6 +3,7 @@
 #include "design/Animation.h"
 #include "design/OverflowingWidget.h"
 
+#include <QPainterPath>
 #include <QTimer>
 #include <optional>
 
@@ -67,4 +68,8 @@ private:
     std::optional<RepeatingAnimation> m_cloudLoop;
     AnimationDriver* m_driver { nullptr };
     QTimer m_cloudTimer;
+    // The breathing ring's outline as last drawn.
+    QPainterPath m_outline;
+    double m_outlineRadius { -1 };
+    QPointF m_outlineCenter;
 };

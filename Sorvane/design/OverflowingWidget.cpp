@@ -1,7 +1,10 @@
 #include "design/OverflowingWidget.h"
 
+#include "design/RowBands.h"
+
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -31,15 +34,32 @@ public:
             update();
     }
 
+    // Repaints the part of the owner's area (in the owner's coordinates) that this piece shows.
+    void updateOwnerArea(const QRect& area)
+    {
+        const QRegion shown = m_region & area.translated(m_ownerOrigin);
+        if (!shown.isEmpty())
+            update(shown);
+    }
+
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         if (!m_owner)
             return;
         QPainter painter(this);
-        painter.setClipRegion(m_region);
-        painter.translate(m_ownerOrigin);
-        m_owner->paintDrawingPart(painter);
+        const auto draw = [&] {
+            painter.translate(m_ownerOrigin);
+            m_owner->paintDrawingPart(painter);
+        };
+        // The piece's region is a frame around the branch: one clip of several rectangles sends
+        // every fill to the paint engine's worker threads.
+        if (m_owner->rowBands() > 0) {
+            RowBands::paint(painter, m_region & event->region(), draw, m_owner->rowBands());
+        } else {
+            painter.setClipRegion(m_region);
+            draw();
+        }
     }
 
 private:
@@ -112,16 +132,29 @@ void OverflowingWidget::updateDrawing()
     }
 }
 
+void OverflowingWidget::updateDrawing(const QRect& area)
+{
+    update(area & rect());
+    for (const QPointer<OverflowPiece>& piece : m_pieces) {
+        if (piece && piece->isVisible())
+            piece->updateOwnerArea(area);
+    }
+}
+
 void OverflowingWidget::drawingRectChanged()
 {
     placePieces();
     updateDrawing();
 }
 
-void OverflowingWidget::paintEvent(QPaintEvent*)
+void OverflowingWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    paintDrawing(painter);
+    if (m_rowBands > 0)
+        RowBands::paint(
+            painter, event->region(), [&] { paintDrawing(painter); }, m_rowBands);
+    else
+        paintDrawing(painter);
 }
 
 bool OverflowingWidget::event(QEvent* event)

@@ -33,14 +33,23 @@ public:
     // Draws the whole drawing in this widget's coordinates onto a painter clipped to some part of
     // it. Pieces call it; subclasses implement paintDrawing().
     void paintDrawingPart(QPainter& painter);
+    // Device rows per band the drawing is painted in; 0 when it is painted in one pass.
+    int rowBands() const { return m_rowBands; }
 
 protected:
     virtual void paintDrawing(QPainter& painter) = 0;
 
     // Repaints the drawing, what reaches past the widget included. Use it in place of update().
     void updateDrawing();
+    // Repaints the part of the drawing inside area (in this widget's coordinates, past rect() where
+    // the drawing reaches): a frame that changes only part of it repaints no more.
+    void updateDrawing(const QRect& area);
     // Call when drawingRect() changes for a reason other than a resize.
     void drawingRectChanged();
+    // A drawing that repaints on every frame of an animation and is cheap to draw again (kept
+    // layers placed, small shapes) is painted in bands of this many device rows (design/RowBands.h),
+    // so that its repaints stay on the GUI thread; 0 paints it in one pass.
+    void setRowBands(int rows) { m_rowBands = rows; }
 
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
@@ -56,4 +65,5 @@ private:
     std::vector<QPointer<QWidget>> m_watched;
     std::vector<QPointer<OverflowPiece>> m_pieces;
     bool m_placing { false };
+    int m_rowBands { 0 };
 };

@@ -2,9 +2,13 @@
 
 #include "design/Palette.h"
 #include "design/PathGeometry.h"
+#include "design/RowBands.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 ProgressRing::ProgressRing(double progress, double lineWidth, QColor color, QWidget* parent)
     : QWidget(parent)
@@ -12,8 +16,15 @@ ProgressRing::ProgressRing(double progress, double lineWidth, QColor color, QWid
     , m_lineWidth(lineWidth)
     , m_color(std::move(color))
     , m_shownProgress(std::clamp(progress, 0.0, 1.0))
+    , m_frameProgress(std::clamp(progress, 0.0, 1.0))
 {
     m_driver = new AnimationDriver(this, [this](double now) { return m_shownProgress.isAnimating(now); });
+    // Repaints between the glide's own frames (the break screen's pulses) show the ring as of its
+    // last frame, from the kept picture.
+    m_driver->setRepaint([this] {
+        m_frameProgress = std::clamp(displayedProgress(), 0.0, 1.0);
+        update();
+    });
 }
 
 void ProgressRing::setProgress(double progress)
@@ -21,7 +32,15 @@ void ProgressRing::setProgress(double progress)
     if (m_progress == progress)
         return;
     m_progress = progress;
-    m_shownProgress.animateTo(std::clamp(progress, 0.0, 1.0), m_driver->now(), Animation::easeInOut(progressDuration));
+    const double now = m_driver->now();
+    const double from = m_shownProgress.value(now);
+    const double to = std::clamp(progress, 0.0, 1.0);
+    // A break's countdown moves the arc's end by a fraction of a pixel each second: a glide that
+    // short needs a few frames, not sixty a second.
+    const double diameter = std::max(0.0, std::min(width(), height()) - m_lineWidth);
+    const double travel = std::abs(to - from) * std::numbers::pi * diameter * devicePixelRatioF();
+    m_driver->setFramesPerSecond(AnimationDriver::framesPerSecondFor(travel, progressDuration));
+    m_shownProgress.animateTo(to, now, Animation::easeInOut(progressDuration));
     m_driver->kick();
 }
 
@@ -45,30 +64,80 @@ double ProgressRing::displayedProgress() const
 void ProgressRing::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // The ring is kept as a picture, placed pixel for pixel: the break screen's ambient frames
+    // repaint what lies over the orb several times a second, and a stroke as large as the ring is
+    // filled by the paint engine's worker threads. Only a glide draws the arc again, over a kept
+    // track.
+    const QTransform& device = painter.deviceTransform();
+    const double ratio = device.m11();
+    const bool wholePixels = device.type() <= QTransform::TxScale && ratio == device.m22() && ratio >= 1
+        && ratio == std::round(ratio) && device.dx() == std::round(device.dx())
+        && device.dy() == std::round(device.dy());
+    if (!wholePixels) {
+        paintTrack(painter);
+        paintArc(painter, m_frameProgress);
+        return;
+    }
+    const PictureKey key { ratio, size(), m_lineWidth, m_color, m_frameProgress };
+    if (m_pictureKey != key) {
+        if (!m_pictureKey || m_pictureKey->devicePixelRatio != ratio || m_pictureKey->size != size()
+            || m_pictureKey->lineWidth != m_lineWidth) {
+            m_track = QImage(size() * int(ratio), QImage::Format_ARGB32_Premultiplied);
+            m_track.setDevicePixelRatio(ratio);
+            m_track.fill(Qt::transparent);
+            QPainter track(&m_track);
+            paintTrack(track);
+        }
+        m_picture = m_track.copy();
+        QPainter picture(&m_picture);
+        paintArc(picture, m_frameProgress);
+        m_pictureKey = key;
+    }
+    painter.drawImage(QPointF(0, 0), m_picture);
+}
+
+QRectF ProgressRing::circle() const
+{
     const QRectF bounds(rect());
     const double side = std::min(bounds.width(), bounds.height());
     // The stroke is centred on the circle, so the circle sits half a line inside the square.
     const double inset = m_lineWidth / 2;
-    const QRectF circle(bounds.center().x() - side / 2 + inset, bounds.center().y() - side / 2 + inset,
-        side - 2 * inset, side - 2 * inset);
+    return { bounds.center().x() - side / 2 + inset, bounds.center().y() - side / 2 + inset, side - 2 * inset,
+        side - 2 * inset };
+}
+
+void ProgressRing::paintTrack(QPainter& painter) const
+{
+    const QRectF circle = this->circle();
     if (circle.width() <= 0)
         return;
-
+    painter.setRenderHint(QPainter::Antialiasing);
     QPen track(QColor::fromRgbF(1, 1, 1, 0.07F), m_lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     track.setMiterLimit(10);
     painter.setPen(track);
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(circle);
+}
 
-    const double p = std::clamp(displayedProgress(), 0.0, 1.0);
-    if (p <= 0.0)
+void ProgressRing::paintArc(QPainter& painter, double p) const
+{
+    const QRectF circle = this->circle();
+    if (circle.width() <= 0 || p <= 0.0)
         return;
+    painter.setRenderHint(QPainter::Antialiasing);
     const QGradientStops stops { { 0.0, withOpacity(m_color, 0.4) }, { 1.0, m_color } };
     const QConicalGradient sweep
         = PathGeometry::clockwiseAngularGradient(circle.center(), -90.0, -90.0 + p * 360.0, stops);
-    QPen arc(QBrush(sweep), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
-    arc.setMiterLimit(10);
-    painter.setPen(arc);
-    painter.drawPath(PathGeometry::circleArc(circle, 0.0, p, -90.0));
+    // Outlined once and filled in thin row bands: an arc as large as the ring, filled in one pass,
+    // goes to the paint engine's worker threads, and a short break redraws it many times a second.
+    QPainterPathStroker outline;
+    outline.setWidth(m_lineWidth);
+    outline.setCapStyle(Qt::RoundCap);
+    outline.setJoinStyle(Qt::MiterJoin);
+    outline.setMiterLimit(10);
+    const QPainterPath arc = outline.createStroke(PathGeometry::circleArc(circle, 0.0, p, -90.0));
+    const QBrush brush(sweep);
+    RowBands::paint(
+        painter, arc.boundingRect().toAlignedRect(), [&] { painter.fillPath(arc, brush); },
+        RowBands::rowsPerOutlineBand);
 }

@@ -3,7 +3,9 @@
 #include "design/Animation.h"
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
+#include <optional>
 
 // The countdown's circular progress: a faint track and an arc growing clockwise from twelve
 // o'clock, its colour ramping from 40 % to full strength at the leading end. Progress changes glide
@@ -27,9 +29,29 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct PictureKey {
+        double devicePixelRatio { 1 };
+        QSize size;
+        double lineWidth { 0 };
+        QColor color;
+        double progress { 0 };
+
+        bool operator==(const PictureKey&) const = default;
+    };
+
+    QRectF circle() const;
+    void paintTrack(QPainter& painter) const;
+    // The arc up to progress p (0...1).
+    void paintArc(QPainter& painter, double p) const;
+
     double m_progress { 0 };
     double m_lineWidth { 1 };
     QColor m_color;
     AnimatedValue m_shownProgress;
+    // The progress drawn: the animated value at the glide's latest frame.
+    double m_frameProgress { 0 };
     AnimationDriver* m_driver { nullptr };
+    std::optional<PictureKey> m_pictureKey;
+    QImage m_track;
+    QImage m_picture;
 };
