@@ -18,6 +18,7 @@
 #include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
 #include "design/PointingHandCursor.h"
+#include "design/RowBands.h"
 #include "design/SymbolCatalog.h"
 #include "model/L10n.h"
 #include "model/RawValueEnum.h"
@@ -26,6 +27,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -322,10 +324,11 @@ void AboutView::presentFeedbackSheet()
     connect(m_feedbackSheet, &SheetOverlay::dismissed, this, [this] { m_feedbackSheet = nullptr; });
 }
 
-void AboutView::paintEvent(QPaintEvent*)
+void AboutView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    AboutStyle::paintPageGradient(painter, QRectF(rect()));
+    // In bands the gradient behind the pulsing mark stays on the GUI thread.
+    RowBands::paint(painter, event->region(), [&] { AboutStyle::paintPageGradient(painter, QRectF(rect())); });
 }
 
 void AboutView::showEvent(QShowEvent* event)

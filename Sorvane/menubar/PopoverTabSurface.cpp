@@ -5,6 +5,7 @@
 #include "design/GlassSurface.h"
 #include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
+#include "design/RowBands.h"
 #include "design/Shape.h"
 #include "design/SymbolCatalog.h"
 #include "menubar/DashboardView.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -261,6 +263,10 @@ void PopoverTabSurface::sync()
     }
     if (m_recovery)
         m_recovery->raise();
+    // A running break covers the whole surface, backdrop included: what lies under it would be
+    // painted over again on every frame of the break screen's ambient motion.
+    m_tabBar->setVisible(!m_recovery);
+    m_contentArea->setVisible(!m_recovery);
     if (m_fadeCover->isVisible())
         m_fadeCover->raise();
 
@@ -341,11 +347,23 @@ void PopoverTabSurface::layoutLayers()
     m_fadeCover->setGeometry(rect());
 }
 
-void PopoverTabSurface::paintEvent(QPaintEvent*)
+void PopoverTabSurface::paintEvent(QPaintEvent* event)
 {
+    if (m_recovery)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(continuousRoundedRect(QRectF(rect()), MenuBarRootView::cornerRadius));
+    // The rounded corners clip only the rows they lie in. The ring's pulse repaints a square in the
+    // middle a dozen times a second: without a clip path, and in row bands, its fills stay on the
+    // GUI thread.
+    const double cornerRows = 2 * MenuBarRootView::cornerRadius;
+    if (!QRectF(0, cornerRows, width(), height() - 2 * cornerRows).contains(event->region().boundingRect()))
+        painter.setClipPath(continuousRoundedRect(QRectF(rect()), MenuBarRootView::cornerRadius));
+    RowBands::paint(painter, event->region(), [&] { paintBackdrop(painter); });
+}
+
+void PopoverTabSurface::paintBackdrop(QPainter& painter)
+{
     const QPointF topLeft(0, 0);
     const QPointF bottomRight(width(), height());
     QLinearGradient base(topLeft, bottomRight);

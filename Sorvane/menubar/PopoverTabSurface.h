@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <map>
 
+class QPainter;
 class AppState;
 class Clock;
 class DashboardView;
@@ -58,6 +59,8 @@ private:
 
     void buildTabBar();
     void updateTabButtons();
+    // The base gradient, the load level's gradient on the Now tab and the tab bar's hairline.
+    void paintBackdrop(QPainter& painter);
     void updateBackdropLevel();
     void layoutLayers();
     void measureDashboard();

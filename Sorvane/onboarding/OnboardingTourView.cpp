@@ -18,6 +18,7 @@
 #include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
 #include "design/PlayfulHoverIcon.h"
+#include "design/RowBands.h"
 #include "model/CognitiveLoadLevel.h"
 #include "model/L10n.h"
 #include "model/UserDefaults.h"
@@ -34,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -589,10 +591,12 @@ QWidget* OnboardingTourView::navigationBar()
     return bar;
 }
 
-void OnboardingTourView::paintEvent(QPaintEvent*)
+void OnboardingTourView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    AboutStyle::paintPageGradient(painter, QRectF(rect()));
+    // The welcome mark repaints a small square a few times a second; in bands the gradient behind
+    // it stays on the GUI thread.
+    RowBands::paint(painter, event->region(), [&] { AboutStyle::paintPageGradient(painter, QRectF(rect())); });
 }
 
 void OnboardingTourView::showEvent(QShowEvent* event)

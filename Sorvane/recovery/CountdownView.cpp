@@ -30,41 +30,55 @@ protected:
         QPainter painter(this);
         const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
         const double ratio = device ? device->devicePixelRatioF() : devicePixelRatioF();
-        painter.drawImage(QPointF(0, 0), picture(ratio));
+        // The glow is kept at full strength and faded as it is placed: its pulse changes only its
+        // opacity, several times a second.
+        painter.setOpacity(m_countdown->glowOpacity());
+        painter.drawImage(QPointF(0, 0), glow(ratio));
+        painter.setOpacity(1.0);
+        painter.drawImage(QPointF(0, 0), track(ratio));
     }
 
 private:
-    // The glow and the track change only with the glow's opacity, so the ring's glides and the
-    // ticks copy them.
-    const QImage& picture(double ratio)
+    const QImage& glow(double ratio)
     {
-        const QColor glow = withOpacity(m_countdown->tint(), m_countdown->glowOpacity());
-        if (m_picture.devicePixelRatio() == ratio && m_pictureGlow == glow && !m_picture.isNull())
-            return m_picture;
-        m_picture = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        m_picture.setDevicePixelRatio(ratio);
-        m_picture.fill(Qt::transparent);
-        m_pictureGlow = glow;
-        QPainter painter(&m_picture);
-        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor tint = m_countdown->tint();
+        if (m_glow.devicePixelRatio() == ratio && m_glowTint == tint && !m_glow.isNull())
+            return m_glow;
+        m_glow = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_glow.setDevicePixelRatio(ratio);
+        m_glow.fill(Qt::transparent);
+        m_glowTint = tint;
+        QPainter painter(&m_glow);
         const QPointF centre = QRectF(rect()).center();
         QRadialGradient gradient(centre, ringGroupSide / 2.0);
-        gradient.setColorAt(0, glow);
-        gradient.setColorAt(0.5, glow); // start radius 50 of 100
-        gradient.setColorAt(1, withOpacity(glow, 0));
+        gradient.setColorAt(0, tint);
+        gradient.setColorAt(0.5, tint); // start radius 50 of 100
+        gradient.setColorAt(1, withOpacity(tint, 0));
         painter.fillRect(rect(), gradient);
-
-        // The ring draws its own faint track as well; this one lies exactly under it.
-        QPen track(QColor::fromRgbF(1, 1, 1, 0.07F), lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        track.setMiterLimit(10);
-        painter.setPen(track);
-        const double radius = (ringSide - lineWidth) / 2;
-        painter.drawEllipse(centre, radius, radius);
-        return m_picture;
+        return m_glow;
     }
 
-    QImage m_picture;
-    QColor m_pictureGlow;
+    // The ring draws its own faint track as well; this one lies exactly under it.
+    const QImage& track(double ratio)
+    {
+        if (m_track.devicePixelRatio() == ratio && !m_track.isNull())
+            return m_track;
+        m_track = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_track.setDevicePixelRatio(ratio);
+        m_track.fill(Qt::transparent);
+        QPainter painter(&m_track);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(QColor::fromRgbF(1, 1, 1, 0.07F), lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        painter.setPen(pen);
+        const double radius = (ringSide - lineWidth) / 2;
+        painter.drawEllipse(QRectF(rect()).center(), radius, radius);
+        return m_track;
+    }
+
+    QImage m_glow;
+    QColor m_glowTint;
+    QImage m_track;
     CountdownView* m_countdown;
 };
 

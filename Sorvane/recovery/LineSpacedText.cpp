@@ -33,11 +33,14 @@ LineSpacedText::LineSpacedText(
     setSizePolicy(policy);
 }
 
+LineSpacedText::~LineSpacedText() = default;
+
 void LineSpacedText::setText(const QString& text)
 {
     if (m_text == text)
         return;
     m_text = text;
+    m_painted.reset();
     setAccessibleName(m_text);
     updateGeometry();
     update();
@@ -108,7 +111,12 @@ void LineSpacedText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(m_color);
-    QTextLayout layout;
-    layOut(layout, width());
-    layout.draw(&painter, QPointF(0, 0));
+    // The break screen's glow repaints the text under it several times a second; it is laid out
+    // again only when the text or the width changes.
+    if (!m_painted || m_paintedWidth != width()) {
+        m_painted = std::make_unique<QTextLayout>();
+        layOut(*m_painted, width());
+        m_paintedWidth = width();
+    }
+    m_painted->draw(&painter, QPointF(0, 0));
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QWidget>
+#include <memory>
 
 class QTextLayout;
 
@@ -13,6 +14,7 @@ class LineSpacedText final : public QWidget {
 public:
     LineSpacedText(
         QString text, QFont font, QColor color, double lineSpacing, Qt::Alignment alignment, QWidget* parent = nullptr);
+    ~LineSpacedText() override;
 
     QString text() const { return m_text; }
     void setText(const QString& text);
@@ -37,4 +39,6 @@ private:
     QColor m_color;
     double m_lineSpacing { 0 };
     Qt::Alignment m_alignment;
+    std::unique_ptr<QTextLayout> m_painted;
+    int m_paintedWidth { -1 };
 };

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
+#include "design/RowBands.h"
 #include "design/Shape.h"
 #include "design/SymbolCatalog.h"
 #include "model/L10n.h"
@@ -25,6 +26,7 @@
 #include <QRadialGradient>
 #include <QVBoxLayout>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -223,7 +225,11 @@ const QImage& RecoverySessionView::scene(RecoveryType type, double devicePixelRa
     const QSize pixels = (QSizeF(size()) * devicePixelRatio).toSize();
     const bool backdropValid
         = m_sceneType == type && m_backdrop.size() == pixels && m_backdrop.devicePixelRatio() == devicePixelRatio;
-    if (backdropValid && m_sceneScale == scale)
+    // At the orb's edge a change of scale by 0.008 moves a pixel by half an 8-bit level at most: the
+    // swing's slow ends reuse the last picture rather than fill the orb's square again. The still
+    // orb is always drawn exactly.
+    if (backdropValid
+        && (m_sceneScale == scale || (scale != orbRestingScale && std::abs(m_sceneScale - scale) < orbScaleStep)))
         return m_scene;
 
     if (!backdropValid) {
@@ -244,12 +250,16 @@ const QImage& RecoverySessionView::scene(RecoveryType type, double devicePixelRa
         m_scene = m_backdrop.copy();
         m_sceneType = type;
     } else {
-        // Only the orb's square changes between frames.
-        QPainter restore(&m_scene);
-        restore.setCompositionMode(QPainter::CompositionMode_Source);
-        const QRectF frame(ambientFrameRect());
-        restore.drawImage(
-            frame, m_backdrop, QRectF(frame.topLeft() * devicePixelRatio, frame.size() * devicePixelRatio));
+        // Only the orb's square changes between frames: its rows are copied back from the backdrop.
+        const QRect pixels = QRectF(QPointF(ambientFrameRect().topLeft()) * devicePixelRatio,
+            QSizeF(ambientFrameRect().size()) * devicePixelRatio)
+                                 .toAlignedRect()
+                                 .intersected(m_scene.rect());
+        const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            std::memcpy(m_scene.scanLine(y) + qsizetype(pixels.left()) * 4,
+                m_backdrop.constScanLine(y) + qsizetype(pixels.left()) * 4, size_t(rowBytes));
+        }
     }
 
     QPainter painter(&m_scene);
@@ -269,7 +279,7 @@ const QImage& RecoverySessionView::scene(RecoveryType type, double devicePixelRa
     if (reachesCorner && reachesEdge)
         painter.setClipPath(continuousRoundedRect(bounds, m_layout.cornerRadius()));
     painter.setCompositionMode(QPainter::CompositionMode_Plus);
-    painter.fillRect(visible, glow);
+    RowBands::paint(painter, visible.toAlignedRect(), [&] { painter.fillRect(visible, glow); });
     m_sceneScale = scale;
     return m_scene;
 }
@@ -285,6 +295,10 @@ void RecoverySessionView::paintEvent(QPaintEvent* event)
     // The backdrop and the orb come from one picture, redrawn only when the orb moves, so the
     // countdown's glides and the ticks repaint by copying.
     const QImage& picture = scene(m_shown->type, ratio, orbScale());
-    for (const QRect& rect : event->region())
+    // One rectangle at a time under a clip of its own: under the whole region's clip of several
+    // rectangles the copy would go to the paint engine's worker threads.
+    for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect);
         painter.drawImage(rect, picture, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+    }
 }

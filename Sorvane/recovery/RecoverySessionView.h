@@ -35,6 +35,8 @@ public:
     static constexpr double orbRestingScale = 0.92;
     static constexpr double orbPeakScale = 1.12;
     static constexpr double orbHalfCycle = 3.2;
+    // The smallest change of the orb's scale that is drawn while it pulses.
+    static constexpr double orbScaleStep = 0.008;
 
     RecoverySessionView(AppState& appState, RecoverySessionLayout layout, QWidget* parent = nullptr);
     ~RecoverySessionView() override;
