@@ -76,9 +76,18 @@ void X11SensingBackend::removeLocalInputMonitor()
 
 std::optional<double> X11SensingBackend::secondsSincePointerMoved() const
 {
+    std::optional<MonotonicClock::TimePoint> listening;
     if (m_rawMotion) {
         if (std::optional<double> seconds = m_rawMotion->secondsSincePointerMoved())
             return seconds;
+        // No movement since raw motion began to be listened to: an answer the server gave since
+        // then only grows with time. Asking on every tick would cost the idle process a second
+        // wake-up per tick, waiting for the reply.
+        listening = m_rawMotion->listeningSince();
+        if (listening && m_idleAnswer && m_idleAnswer->askedAt >= *listening) {
+            const std::chrono::duration<double> aged = m_rawMotion->clock().now() - m_idleAnswer->askedAt;
+            return m_idleAnswer->seconds + aged.count();
+        }
     }
     if (!m_hasScreenSaver || m_connection->hasError())
         return std::nullopt;
@@ -88,7 +97,10 @@ std::optional<double> X11SensingBackend::secondsSincePointerMoved() const
     scheduleRead();
     if (!info)
         return std::nullopt;
-    return info->ms_since_user_input / 1000.0;
+    const double seconds = info->ms_since_user_input / 1000.0;
+    if (listening)
+        m_idleAnswer = IdleAnswer { m_rawMotion->clock().now(), seconds };
+    return seconds;
 }
 
 void X11SensingBackend::scheduleRead() const

@@ -2,6 +2,7 @@
 
 #include "platform/LocalInputFilter.h"
 #include "platform/WindowProperties.h"
+#include "sensing/MonotonicClock.h"
 #include "sensing/SensingBackend.h"
 
 #include <QObject>
@@ -67,6 +68,13 @@ private:
     SensingObserver* m_observer { nullptr };
     bool m_hasScreenSaver { false };
     mutable bool m_readScheduled { false };
+    // The screen saver's idle time, asked while raw motion had seen no movement, and when it was
+    // asked on raw motion's clock.
+    struct IdleAnswer {
+        MonotonicClock::TimePoint askedAt;
+        double seconds { 0 };
+    };
+    mutable std::optional<IdleAnswer> m_idleAnswer;
     xcb_atom_t m_activeWindowAtom { XCB_ATOM_NONE };
     xcb_window_t m_activeWindow { XCB_WINDOW_NONE };
     std::optional<WindowProperties> m_frontmostWindow;

@@ -51,6 +51,10 @@ public:
     // Seconds since the last raw pointer motion seen while running; none before the first one and
     // while stopped. Accurate to the motion sampling interval.
     std::optional<double> secondsSincePointerMoved() const;
+    // When raw motion began to be listened to (the last start); none while stopped. Until the first
+    // movement is seen, the pointer has not moved since then.
+    std::optional<MonotonicClock::TimePoint> listeningSince() const { return m_listeningSince; }
+    const MonotonicClock& clock() const { return m_clock; }
 
 private:
     // Reads every waiting event; answers whether there was any.
@@ -67,6 +71,7 @@ private:
     uint8_t m_xinputOpcode { 0 };
     EventHandler m_handler;
     std::optional<MonotonicClock::TimePoint> m_lastMotion;
+    std::optional<MonotonicClock::TimePoint> m_listeningSince;
     QTimer m_motionResume;
     QTimer m_batch;
 };
