@@ -6,8 +6,9 @@
 #include "recovery/RecoverySessionView.h"
 #include "support/AppStateRig.h"
 
+#include "OffscreenPaint.h"
+
 #include <QApplication>
-#include <QImage>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
@@ -26,8 +27,7 @@ struct BreakScreen {
         layout->addWidget(view);
         host.show();
         QApplication::processEvents();
-        target = QImage(view->size() * 2, QImage::Format_ARGB32_Premultiplied);
-        target.setDevicePixelRatio(2);
+        target = OffscreenPaint::target(view->size());
     }
 
     AppStateRig rig;
@@ -47,7 +47,7 @@ static void BM_BreakScreenAmbientFrame(benchmark::State& state)
     for (auto _ : state) {
         // The pulses sample the time on the frame tick; the paint follows.
         emit AmbientFrameClock::shared().frame();
-        screen.view->render(&screen.target, QPoint(), dirty, QWidget::DrawChildren);
+        OffscreenPaint::render(*screen.view, screen.target, dirty);
     }
     state.counters["fps"] = AmbientFrameClock::framesPerSecond;
 }
@@ -60,7 +60,7 @@ static void BM_BreakScreenRingGlideFrame(benchmark::State& state)
     QWidget* ring = screen.view->countdown()->ring();
     const QRegion dirty(QRect(ring->mapTo(screen.view, QPoint(0, 0)), ring->size()));
     for (auto _ : state)
-        screen.view->render(&screen.target, QPoint(), dirty, QWidget::DrawChildren);
+        OffscreenPaint::render(*screen.view, screen.target, dirty);
 }
 BENCHMARK(BM_BreakScreenRingGlideFrame);
 
@@ -69,19 +69,11 @@ static void BM_BreakScreenFullPaint(benchmark::State& state)
 {
     BreakScreen screen(RecoveryType::stretch);
     for (auto _ : state)
-        screen.view->render(&screen.target, QPoint(), QRegion(), QWidget::DrawChildren);
+        OffscreenPaint::render(*screen.view, screen.target);
 }
 BENCHMARK(BM_BreakScreenFullPaint);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return OffscreenPaint::run(argc, argv);
 }

@@ -7,6 +7,8 @@
 #include "design/Palette.h"
 #include "design/SymbolCatalog.h"
 
+#include "OffscreenPaint.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -30,8 +32,7 @@ BENCHMARK(BM_GaussianBlurGlowLayer)->Arg(2)->Arg(10)->Arg(32);
 // Every card, row and chip paints glass; a popover tab holds a few dozen.
 static void BM_GlassSurfacePaint(benchmark::State& state)
 {
-    QImage target(QSize(320, 80) * 2, QImage::Format_ARGB32_Premultiplied);
-    target.setDevicePixelRatio(2);
+    QImage target = OffscreenPaint::target(QSize(320, 80));
     const GlassSurface surface { Shape::roundedRect(16), Palette::fresh(), 0.1 };
     for (auto _ : state) {
         QPainter painter(&target);
@@ -52,12 +53,11 @@ static void BM_AwarenessRingFrame(benchmark::State& state)
     auto* ring = new AwarenessRing(0.7, Palette::overloaded(), 120, 6, CognitiveLoadLevel::overloaded, &host);
     ring->setGeometry(60, 60, 120, 120);
     host.show();
-    QImage target(host.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    target.setDevicePixelRatio(2);
+    QImage target = OffscreenPaint::target(host.size());
     for (auto _ : state) {
         clock.advance(1.0 / AwarenessRing::pulseFrameRate);
         target.fill(Qt::transparent);
-        host.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+        OffscreenPaint::render(host, target);
     }
 }
 BENCHMARK(BM_AwarenessRingFrame);
@@ -93,13 +93,5 @@ BENCHMARK(BM_MenuBarSymbolHit);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return OffscreenPaint::run(argc, argv);
 }

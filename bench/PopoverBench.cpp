@@ -5,12 +5,12 @@
 #include "support/AppStateRig.h"
 #include "support/FakePermissionsServices.h"
 
+#include "OffscreenPaint.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <valgrind/callgrind.h>
@@ -146,25 +146,6 @@ BENCHMARK(BM_PrewarmPopover)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    // Unless told otherwise: one offscreen 1920 × 1080 screen at pixel ratio 2, the dearer case.
-    QTemporaryDir configFolder;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const QString path = configFolder.filePath(QStringLiteral("screens.json"));
-        QFile config(path);
-        if (config.open(QIODevice::WriteOnly)) {
-            config.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
-                         R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})");
-            config.close();
-            qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
-        } else {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // One offscreen 1920 x 1080 screen at pixel ratio 2, the dearer case.
+    return OffscreenPaint::run(argc, argv, 2.0);
 }

@@ -1,7 +1,12 @@
 // The whole program as a user runs it: a Release build under a private X server with a window manager,
-// a tray host and a session bus of its own, against temporary XDG folders. One minute idle, then one
-// minute each of about 40 key presses a second (a letter, then a modifier) injected through xdotool;
-// then a first launch's idle minute with the welcome tour open. CPU time is read from /proc.
+// a tray host and a session bus of its own, against temporary XDG folders, each state in a fresh
+// session for an idle minute: the tray alone (then a minute each of about 40 key presses a second,
+// a letter and then a modifier, injected through xdotool), a first launch's welcome tour on its first
+// page, the popover open on its Now tab, and a running walk and breathe break shown in the popover.
+// CPU time and wake-ups are read from the scheduler's account of every thread in /proc.
+#include "model/RawValueEnum.h"
+#include "model/RecoveryType.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +17,7 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <csignal>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -19,32 +25,62 @@ namespace {
 constexpr double measuredSeconds = 60;
 constexpr int keyDelayMs = 25;
 
-// Time on the CPU of each live thread, in seconds, from the scheduler's own account
-// (/proc/<pid>/task/*/schedstat, nanoseconds). The tick-sampled utime/stime of /proc/<pid>/stat
-// over-counts a process that wakes on timers: it tends to be running when the sampling tick fires.
-using ThreadTimes = QHash<QString, double>;
+// Time on the CPU (the scheduler's own account, /proc/<pid>/task/*/schedstat, nanoseconds) and
+// wake-ups (voluntary context switches: each time the thread slept and was woken) of each live
+// thread. The tick-sampled utime/stime of /proc/<pid>/stat over-counts a process that wakes on
+// timers: it tends to be running when the sampling tick fires.
+struct ThreadAccount {
+    double cpuSeconds { 0 };
+    qint64 wakeUps { 0 };
+};
+using ThreadAccounts = QHash<QString, ThreadAccount>;
 
-ThreadTimes threadCpuSeconds(qint64 pid)
+ThreadAccounts threadAccounts(qint64 pid)
 {
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    ThreadTimes times;
+    ThreadAccounts accounts;
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile file(tasks.filePath(task + QStringLiteral("/schedstat")));
-        if (file.open(QIODevice::ReadOnly))
-            times.insert(task, file.readAll().split(' ').value(0).toDouble() / 1e9);
+        ThreadAccount account;
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (schedstat.open(QIODevice::ReadOnly))
+            account.cpuSeconds = schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("voluntary_ctxt_switches:"))
+                    account.wakeUps = line.mid(24).trimmed().toLongLong();
+            }
+        }
+        accounts.insert(task, account);
     }
-    return times;
+    return accounts;
 }
 
-// CPU seconds spent since before; a thread that ended in between counts nothing (pool threads that
-// expire do little).
-double cpuSecondsSince(qint64 pid, const ThreadTimes& before)
+// What the process spent since before, per minute; a thread that ended in between counts nothing
+// (pool threads that expire do little).
+struct Minute {
+    double cpuSeconds { 0 };
+    double wakeUps { 0 };
+};
+
+Minute perMinuteSince(qint64 pid, const ThreadAccounts& before, double seconds)
 {
-    double seconds = 0;
-    const ThreadTimes now = threadCpuSeconds(pid);
-    for (auto it = now.cbegin(); it != now.cend(); ++it)
-        seconds += it.value() - before.value(it.key(), 0);
-    return seconds;
+    Minute minute;
+    const ThreadAccounts now = threadAccounts(pid);
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const ThreadAccount earlier = before.value(it.key());
+        minute.cpuSeconds += it.value().cpuSeconds - earlier.cpuSeconds;
+        minute.wakeUps += double(it.value().wakeUps - earlier.wakeUps);
+    }
+    minute.cpuSeconds *= 60.0 / seconds;
+    minute.wakeUps *= 60.0 / seconds;
+    return minute;
+}
+
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : 0.0;
 }
 
 double residentMegabytes(qint64 pid)
@@ -156,6 +192,14 @@ struct InputMinute {
     double eventsPerSecond { 0 };
 };
 
+void xdotool(const PrivateSession& session, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(session.environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished(30000);
+}
+
 // One xdotool run types the whole minute: a separate process per event would cost more than what is
 // measured. Nothing has the focus in the private session, so the keys go nowhere.
 InputMinute typeForAMinute(const PrivateSession& session, qint64 pid, const QString& key)
@@ -166,13 +210,13 @@ InputMinute typeForAMinute(const PrivateSession& session, qint64 pid, const QStr
         arguments << key;
     QProcess input;
     input.setProcessEnvironment(session.environment);
-    const ThreadTimes cpu = threadCpuSeconds(pid);
+    const ThreadAccounts before = threadAccounts(pid);
     QElapsedTimer clock;
     clock.start();
     input.start(QStringLiteral("xdotool"), arguments);
     input.waitForFinished(int(measuredSeconds * 3000));
     const double seconds = clock.elapsed() / 1000.0;
-    return { cpuSecondsSince(pid, cpu) / (seconds / 60.0), events / seconds };
+    return { perMinuteSince(pid, before, seconds).cpuSeconds, events / seconds };
 }
 
 // Starts Sorvane in the session and waits until it counts input; false (with the reason set on state)
@@ -198,16 +242,87 @@ bool startSorvane(QProcess& sorvane, const PrivateSession& session, benchmark::S
     return true;
 }
 
-double idleCpuPerMinute(qint64 pid)
+Minute idleMinute(qint64 pid)
 {
     QElapsedTimer clock;
-    const ThreadTimes cpu = threadCpuSeconds(pid);
+    const ThreadAccounts before = threadAccounts(pid);
     clock.start();
     waitSeconds(measuredSeconds);
-    return cpuSecondsSince(pid, cpu) / (clock.elapsed() / 60000.0);
+    return perMinuteSince(pid, before, clock.elapsed() / 1000.0);
 }
 
-void BM_WholeProcessMinute(benchmark::State& state)
+void report(benchmark::State& state, const Minute& minute, qint64 pid)
+{
+    state.counters["cpu_s_per_min"] = minute.cpuSeconds;
+    state.counters["wakeups_per_min"] = minute.wakeUps;
+    state.counters["rss_mb"] = residentMegabytes(pid);
+    state.counters["load_average"] = loadAverage();
+}
+
+// trayer stands at the top right of the 1920-pixel screen, 24 pixels high, holding our icon alone.
+const QStringList trayIconCentre { QStringLiteral("1908"), QStringLiteral("12") };
+
+void clickTrayIcon(const PrivateSession& session, const QString& button)
+{
+    xdotool(session,
+        QStringList { QStringLiteral("mousemove") } + trayIconCentre + QStringList { QStringLiteral("click"), button });
+}
+
+// Starts a break from the tray menu. Upwards from nothing selected, the menu of a returning user in
+// a build without update checks reads: Quit, About, Show Welcome Tour, Send Feedback, Show in Dock,
+// Launch at Login, Settings, then the breaks from breathe up to walk.
+void startBreakFromTrayMenu(const PrivateSession& session, RecoveryType type)
+{
+    clickTrayIcon(session, QStringLiteral("3"));
+    waitSeconds(1.5);
+    xdotool(session, { QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("700") });
+    const int fromBottom = 8 + (int(RecoveryType::breathe) - int(type));
+    QStringList keys { QStringLiteral("key") };
+    for (int i = 0; i < fromBottom; ++i)
+        keys << QStringLiteral("Up");
+    keys << QStringLiteral("Return");
+    xdotool(session, keys);
+    waitSeconds(1.5);
+}
+
+// Ends the running break from the tray menu (its first item), so that the store records it.
+void endBreakFromTrayMenu(const PrivateSession& session)
+{
+    clickTrayIcon(session, QStringLiteral("3"));
+    waitSeconds(1.5);
+    xdotool(session, { QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("700") });
+    xdotool(session, { QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return") });
+    waitSeconds(1.5);
+}
+
+// The breaks the store recorded, by type.
+QStringList recordedBreaks(const PrivateSession& session)
+{
+    const QString path
+        = session.environment.value(QStringLiteral("XDG_DATA_HOME")) + QStringLiteral("/com.sorvane.app/Sorvane.store");
+    QStringList types;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT ZTYPERAWVALUE FROM ZSTOREDRECOVERYSESSION", -1, &statement, nullptr)
+            == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                types << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return types;
+}
+
+void stop(QProcess& sorvane)
+{
+    sorvane.terminate();
+    sorvane.waitForFinished(10000);
+}
+
+// The tray alone, for a returning user: an idle minute, then typing.
+void BM_TrayMinute(benchmark::State& state)
 {
     for (auto _ : state) {
         PrivateSession session(Profile::returningUser);
@@ -215,35 +330,32 @@ void BM_WholeProcessMinute(benchmark::State& state)
         if (!startSorvane(sorvane, session, state))
             return;
         const qint64 pid = sorvane.processId();
-        // Start-up work (store maintenance, catalog index) is not part of the steady state.
-        waitSeconds(10);
+        // Start-up work (store maintenance, catalog index, the popover painted once aside) is not
+        // part of the steady state, nor are the paint engine's worker threads it started: they end
+        // 30 s after their last task.
+        waitSeconds(40);
 
-        const double idleCpu = idleCpuPerMinute(pid);
-        const double idleRss = residentMegabytes(pid);
+        report(state, idleMinute(pid), pid);
 
         const InputMinute letters = typeForAMinute(session, pid, QStringLiteral("a"));
         // A modifier key changes the keyboard state, which the X server sends to the toolkit of every
         // client (Qt keeps its key mapping with it): a cost of any X application, shown apart.
         const InputMinute modifiers = typeForAMinute(session, pid, QStringLiteral("shift"));
         const double inputRss = residentMegabytes(pid);
+        stop(sorvane);
 
-        sorvane.terminate();
-        sorvane.waitForFinished(10000);
-
-        state.counters["idle_cpu_s_per_min"] = idleCpu;
         state.counters["input_cpu_s_per_min"] = letters.cpuPerMinute;
         state.counters["input_events_per_s"] = letters.eventsPerSecond;
         state.counters["modifier_input_cpu_s_per_min"] = modifiers.cpuPerMinute;
         state.counters["modifier_events_per_s"] = modifiers.eventsPerSecond;
-        state.counters["rss_mb_after_idle_min"] = idleRss;
         state.counters["rss_mb_after_input_min"] = inputRss;
         state.counters["clean_exit"] = sorvane.exitStatus() == QProcess::NormalExit && sorvane.exitCode() == 0;
     }
 }
-BENCHMARK(BM_WholeProcessMinute)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TrayMinute)->Iterations(1)->Unit(benchmark::kSecond);
 
-// A first launch: the welcome tour is open on its first page (the mark pulses) for an idle minute.
-void BM_FirstLaunchTourMinute(benchmark::State& state)
+// A first launch: the welcome tour is open on its first page (the mark pulses).
+void BM_TourFirstPageMinute(benchmark::State& state)
 {
     for (auto _ : state) {
         PrivateSession session(Profile::firstLaunch);
@@ -252,13 +364,59 @@ void BM_FirstLaunchTourMinute(benchmark::State& state)
             return;
         const qint64 pid = sorvane.processId();
         waitSeconds(10);
-        state.counters["tour_idle_cpu_s_per_min"] = idleCpuPerMinute(pid);
-        state.counters["rss_mb"] = residentMegabytes(pid);
-        sorvane.terminate();
-        sorvane.waitForFinished(10000);
+        report(state, idleMinute(pid), pid);
+        stop(sorvane);
     }
 }
-BENCHMARK(BM_FirstLaunchTourMinute)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TourFirstPageMinute)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The popover opened from the tray icon on its Now tab, the awareness ring breathing.
+void BM_PopoverNowTabMinute(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PrivateSession session(Profile::returningUser);
+        QProcess sorvane;
+        if (!startSorvane(sorvane, session, state))
+            return;
+        const qint64 pid = sorvane.processId();
+        waitSeconds(10);
+        clickTrayIcon(session, QStringLiteral("1"));
+        // The opening's own painting is not part of the rest.
+        waitSeconds(5);
+        report(state, idleMinute(pid), pid);
+        stop(sorvane);
+    }
+}
+BENCHMARK(BM_PopoverNowTabMinute)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A break started from the tray menu, shown in the popover: the countdown ticks and glides, the orb
+// and the countdown's glow breathe, the breathe break's ring paces the breath.
+void BM_RunningBreakMinute(benchmark::State& state)
+{
+    const auto type = static_cast<RecoveryType>(state.range(0));
+    for (auto _ : state) {
+        PrivateSession session(Profile::returningUser);
+        QProcess sorvane;
+        if (!startSorvane(sorvane, session, state))
+            return;
+        const qint64 pid = sorvane.processId();
+        waitSeconds(10);
+        startBreakFromTrayMenu(session, type);
+        clickTrayIcon(session, QStringLiteral("1"));
+        waitSeconds(5);
+        report(state, idleMinute(pid), pid);
+        endBreakFromTrayMenu(session);
+        stop(sorvane);
+        // The break measured is the one asked for.
+        if (recordedBreaks(session) != QStringList { rawValue(type) })
+            state.SkipWithError("the tray menu did not start the break asked for");
+    }
+}
+BENCHMARK(BM_RunningBreakMinute)
+    ->Arg(int(RecoveryType::walk))
+    ->Arg(int(RecoveryType::breathe))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }
 

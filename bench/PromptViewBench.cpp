@@ -3,8 +3,9 @@
 #include "recovery/RecoveryTestPrompts.h"
 #include "support/FakeMonitoredAppIconProvider.h"
 
+#include "OffscreenPaint.h"
+
 #include <QApplication>
-#include <QImage>
 #include <benchmark/benchmark.h>
 
 // One full repaint of a prompt view at 2x, as a window shows it or a hover transition redraws it.
@@ -16,12 +17,10 @@ template<typename View> static void renderAt2x(benchmark::State& state, QSize si
     view.resize(size);
     view.show();
     QApplication::processEvents();
-    QImage target(size * 2, QImage::Format_ARGB32_Premultiplied);
-    target.setDevicePixelRatio(2);
+    QImage target = OffscreenPaint::target(size);
     for (auto _ : state) {
         target.fill(Qt::black);
-        view.render(&target);
-        benchmark::DoNotOptimize(target.constBits());
+        OffscreenPaint::render(view, target);
     }
 }
 
@@ -39,13 +38,5 @@ BENCHMARK(BM_PromptHeroRender2x)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return OffscreenPaint::run(argc, argv);
 }
