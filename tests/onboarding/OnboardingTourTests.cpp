@@ -337,16 +337,37 @@ TEST_F(TourTest, PermissionRowsFollowTheProbes)
 
 TEST_F(TourTest, NotificationRequestExplainsOnlyWhenRefused)
 {
-    for (const bool available : { true, false }) {
-        SCOPED_TRACE(available);
-        rig.notificationServer.available = available;
+    // The help the notification service shows in place of a settings pane, closed once looked at.
+    const auto takeHelp = [] {
+        int shown = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Notifications")) {
+                ++shown;
+                widget->close();
+            }
+        }
+        QCoreApplication::processEvents();
+        return shown;
+    };
+    struct Row {
+        const char* name;
+        bool available;
+        NotificationPermissionState after;
+        int help;
+    };
+    // A session without a notification service refuses; one that gets a service allows again.
+    const Row table[] = {
+        { "allowed", true, NotificationPermissionState::authorized, 0 },
+        { "refused", false, NotificationPermissionState::denied, 1 },
+        { "refused again", false, NotificationPermissionState::denied, 1 },
+        { "allowed again", true, NotificationPermissionState::authorized, 0 },
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        rig.notificationServer.available = row.available;
         OnboardingPermissionsContent::requestNotificationPermission(*rig.notifications);
-        EXPECT_EQ(rig.notifications->permissionState(),
-            available ? NotificationPermissionState::authorized : NotificationPermissionState::denied);
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Notifications"))
-            widget->close();
+        EXPECT_EQ(rig.notifications->permissionState(), row.after);
+        EXPECT_EQ(takeHelp(), row.help);
     }
 }
 
