@@ -184,7 +184,26 @@ TEST_F(TourTest, StepIsSavedOnQuit)
     EXPECT_EQ(rig.defaults.integerValue(savedStepKey), 2);
 }
 
-TEST_F(TourTest, LeavingThePermissionsPageCancelsThePendingRecheck)
+// Arriving on the permissions page starts the permission manager's poll: twelve checks over its
+// back-off, and nothing opens that the user did not ask for.
+TEST_F(TourTest, ThePermissionsPagePollsAndOpensNothingUnasked)
+{
+    rig.setAccess(SessionAccess::windowTrackingOnly);
+    rig.permissions->refresh();
+    auto view = makeView(Step::levels);
+    const QWidgetList windowsBefore = QApplication::topLevelWidgets();
+    view->move(1);
+    // Each check of this session asks the X server for raw input events once.
+    const int checksBefore = rig.source.accessRequests;
+    rig.permissionScheduler->advance(PermissionsManager::pollDuration() + 1);
+    EXPECT_EQ(rig.source.accessRequests - checksBefore, int(PermissionsManager::pollDelays.size()));
+    EXPECT_FALSE(rig.permissions->isPolling());
+    EXPECT_TRUE(rig.desktop.helpShown.empty());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_TRUE(windowsBefore.contains(widget) || !widget->isVisible()) << qPrintable(widget->windowTitle());
+}
+
+TEST_F(TourTest, LeavingThePermissionsPageCancelsThePoll)
 {
     auto view = makeView(Step::levels);
     view->move(1);
@@ -197,7 +216,7 @@ TEST_F(TourTest, LeavingThePermissionsPageCancelsThePendingRecheck)
     EXPECT_FALSE(rig.permissions->isPolling());
     EXPECT_EQ(rig.permissionScheduler->pendingCount(), 0u);
 
-    // Coming forward again schedules a new one.
+    // Coming forward again starts a new poll.
     view->move(1);
     EXPECT_TRUE(rig.permissions->isPolling());
 }
