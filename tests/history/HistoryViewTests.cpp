@@ -153,3 +153,27 @@ TEST_F(HistoryViewTest, WeeklyCardShowsTheTotalAndTheLongestSession)
     EXPECT_EQ(card.totalText(), QStringLiteral("2h 58m"));
     EXPECT_EQ(card.captionText(), QStringLiteral("Tuesday afternoon ran longest — 1h 5m of CLion."));
 }
+
+TEST_F(HistoryViewTest, MomentsTabStacksItsTwoViewsWithTheirSpacingAndPadding)
+{
+    m_store.fillTypicalWeek();
+    HistoryTabView tab(source(), m_store.clock());
+    tab.resize(360, 478);
+    tab.show();
+    tab.timeline()->reload();
+    tab.weeklyReflection()->loadMetrics();
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    QWidget* weekly = tab.weeklyReflection();
+    QWidget* timeline = tab.timeline();
+    QWidget* stack = weekly->parentWidget();
+    ASSERT_EQ(timeline->parentWidget(), stack);
+    EXPECT_EQ(weekly->geometry().topLeft(), QPoint(16, 16)) << "16 on top and on the left";
+    EXPECT_EQ(weekly->width(), stack->width() - 32) << "16 on the right";
+    EXPECT_EQ(timeline->x(), 16);
+    EXPECT_EQ(timeline->width(), weekly->width());
+    EXPECT_EQ(timeline->y() - (weekly->geometry().bottom() + 1), 32) << "32 between the card and the list";
+    ASSERT_GT(stack->height(), 478) << "the week fills more than the tab, so the stack has its natural height; "
+                                    << weekly->height() << " + " << timeline->height();
+    EXPECT_EQ(stack->height() - (timeline->geometry().bottom() + 1), 12) << "12 at the bottom";
+}
