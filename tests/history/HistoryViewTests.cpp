@@ -8,9 +8,12 @@
 #include "history/WeeklyReflectionView.h"
 #include "model/L10n.h"
 #include "persistence/StoredRecoverySession.h"
+#include "recovery/LineSpacedText.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -176,4 +179,27 @@ TEST_F(HistoryViewTest, MomentsTabStacksItsTwoViewsWithTheirSpacingAndPadding)
     ASSERT_GT(stack->height(), 478) << "the week fills more than the tab, so the stack has its natural height; "
                                     << weekly->height() << " + " << timeline->height();
     EXPECT_EQ(stack->height() - (timeline->geometry().bottom() + 1), 12) << "12 at the bottom";
+}
+
+TEST_F(HistoryViewTest, WeeklyTotalKeepsItsWidthAcrossDigitsAndTheCaptionHasItsLineSpacing)
+{
+    m_store.fillTypicalWeek();
+    WeeklyReflectionView card(source(), m_store.clock());
+    card.loadMetrics();
+    QLabel* total = card.totalLabel();
+    // Totals with the same units and as many digits take the same room, whatever the digits.
+    total->setText(QStringLiteral("11h 11m"));
+    const int ones = total->sizeHint().width();
+    total->setText(QStringLiteral("48h 08m"));
+    EXPECT_EQ(total->sizeHint().width(), ones);
+
+    LineSpacedText* caption = card.captionView();
+    ASSERT_FALSE(card.captionText().isEmpty());
+    const int lineHeight = QFontMetrics(caption->font()).height();
+    const int oneLine = caption->heightForWidth(2000);
+    caption->resize(60, caption->heightForWidth(60));
+    const int lines = caption->lineCount();
+    ASSERT_GE(lines, 3) << "a narrow caption wraps";
+    EXPECT_NEAR(caption->heightForWidth(60), lines * oneLine + (lines - 1) * 2, 1) << "2 between lines";
+    EXPECT_NEAR(oneLine, lineHeight, 1);
 }
