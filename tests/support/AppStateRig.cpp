@@ -29,7 +29,7 @@ AppStateRig::AppStateRig(Date start)
     auto fakeMonitor = std::make_unique<FakeActivitySampler>();
     monitor = fakeMonitor.get();
     permissions = m_permissions.get();
-    calendar = m_calendar.get();
+    calendar = static_cast<FakeCalendar*>(m_calendar.get());
     weather = m_weather.get();
     launchAtLogin = static_cast<FakeLaunchAtLogin*>(m_launchAtLogin.get());
     dock = m_dock.get();
@@ -56,6 +56,12 @@ void AppStateRig::useActivityMonitor(std::unique_ptr<ActivitySampling> activityM
 {
     m_monitor = std::move(activityMonitor);
     monitor = nullptr;
+}
+
+void AppStateRig::useCalendarService(std::unique_ptr<CalendarContextProviding> service)
+{
+    m_calendar = std::move(service);
+    calendar = nullptr;
 }
 
 void AppStateRig::useLaunchAtLogin(std::unique_ptr<LaunchAtLoginControlling> service)
