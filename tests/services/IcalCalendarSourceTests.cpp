@@ -291,6 +291,11 @@ TEST_F(IcalCalendarSourceTest, AHostileFileCostsABoundedAmountAndKeepsOrdinaryEv
 
 TEST_F(IcalCalendarSourceTest, CraftedFilesAreAnsweredSoonAndLeaveOtherFilesAlone)
 {
+#ifdef NDEBUG
+    const qint64 questionBound = 1000;
+#else
+    const qint64 questionBound = 5000;
+#endif
     const QByteArray standup = calendar(event("standup", "SUMMARY:Standup\r\nDTSTART:20260309T101900\r\n"));
     for (const CraftedCalendar& crafted : CraftedCalendar::all()) {
         SCOPED_TRACE(crafted.name);
@@ -305,8 +310,9 @@ TEST_F(IcalCalendarSourceTest, CraftedFilesAreAnsweredSoonAndLeaveOtherFilesAlon
             QElapsedTimer timer;
             timer.start();
             const std::vector<CalendarEvent> events = files.events(from, from + 1800);
-            // Each file's expansion stops at its time budget; under the sanitizers a step costs more.
-            EXPECT_LT(timer.elapsed(), 2 * 1000) << "one second per file";
+            // The failure this guards against is a question that never ends; the Release figure (a few
+            // milliseconds) comes from bench/CalendarBench. Sanitized builds on a busy machine get room.
+            EXPECT_LT(timer.elapsed(), questionBound) << "one second per file";
             EXPECT_EQ(std::count_if(events.begin(), events.end(),
                           [](const CalendarEvent& e) { return e.title == QStringLiteral("Standup"); }),
                 1);
