@@ -1,12 +1,15 @@
 #include "FakeNotificationServer.h"
+#include "persistence/StoredMetrics.h"
 #include "platform/DBusNotificationServer.h"
 #include "recovery/NotificationService.h"
+#include "support/AppStateRig.h"
 #include "support/FakeAppServices.h"
 #include "support/ManualClock.h"
 #include "support/PlatformTestKit.h"
 
 #include <QDBusConnection>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // These tests run on a private session bus (dbus-run-session) where a fake plays the desktop's
@@ -193,6 +196,56 @@ TEST_F(NotificationServiceTest, LaterHoldsBackEveryPromptNotificationFor900Secon
     m_clock.advance(1);
     deliver(promptOf(RecoveryTriggerLevel::light));
     EXPECT_EQ(m_server->notifications.size(), 2u);
+}
+
+// AppState settles the prompt through the service, on a server that keeps a notification until it is
+// told to close it: every posted notification of the prompt comes down, the answered one included, once.
+TEST_F(NotificationServiceTest, AnAnswerTakesEveryPostedPromptNotificationDownOnce)
+{
+    AppStateRig rig;
+    rig.notificationDeliverer = &m_service;
+    rig.start();
+    struct Case {
+        const char* name;
+        const char* action;
+        qint64 accepted;
+        qint64 snoozed;
+    };
+    const Case cases[] = {
+        { "Take a recovery break", "TAKE_BREAK", 1, 0 },
+        { "Later", "LATER", 0, 1 },
+        { "a click on the notification", "default", 1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (rig.state->activeRecovery())
+            rig.state->endRecovery(false);
+        m_service.setSnoozedUntil(std::nullopt);
+        const qint64 acceptedBefore = rig.state->metricsService().cached()->promptsAccepted;
+        const qint64 snoozedBefore = rig.state->metricsService().cached()->promptsSnoozed;
+        const RecoveryPrompt prompt = promptOf(RecoveryTriggerLevel::recommended);
+        rig.state->recoveryService().activePrompt = prompt;
+        rig.state->syncRecoveryState();
+        // The prompt's backup notification, and the one posted in place of a window that failed.
+        const uint backup = deliver(prompt);
+        const uint fallback = deliver(prompt);
+
+        answer(fallback, c.action);
+        EXPECT_FALSE(rig.state->activePrompt().has_value());
+        ASSERT_TRUE(waitUntil([&] { return m_server->shown().empty(); }, 5s)) << m_server->shown().size() << " left";
+        for (uint id : { backup, fallback })
+            EXPECT_EQ(std::count(m_server->closed.begin(), m_server->closed.end(), id), 1) << id;
+
+        // Late answers about withdrawn notifications change nothing.
+        const size_t closes = m_server->closed.size();
+        answer(fallback, c.action);
+        answer(backup, "TAKE_BREAK");
+        const StoredMetrics& after = *rig.state->metricsService().cached();
+        EXPECT_EQ(after.promptsAccepted - acceptedBefore, c.accepted);
+        EXPECT_EQ(after.promptsSnoozed - snoozedBefore, c.snoozed);
+        EXPECT_EQ(m_server->closed.size(), closes);
+        EXPECT_TRUE(m_service.posted().empty());
+    }
 }
 
 TEST_F(NotificationServiceTest, RemovingTwiceClosesOnce)
