@@ -8,7 +8,12 @@
 #include "support/PlatformTestKit.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -278,4 +283,52 @@ TEST_F(NotificationServiceTest, PermissionFollowsTheServersPresence)
     m_service.refreshPermissionState([&](NotificationPermissionState s) { state = s; });
     EXPECT_EQ(state, NotificationPermissionState::denied);
     EXPECT_EQ(m_service.permissionState(), NotificationPermissionState::denied);
+}
+
+// A desktop's notification daemon usually runs only once something asks for it: a bus that can start
+// one on demand has a server, though nobody owns the name yet.
+TEST(NotificationPermissionTest, AServerTheBusCanStartCountsAsPresent)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QDir(folder.path()).mkdir(QStringLiteral("services"));
+    QFile service(folder.filePath(QStringLiteral("services/org.freedesktop.Notifications.service")));
+    ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+    service.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n");
+    service.close();
+    QFile config(folder.filePath(QStringLiteral("session.conf")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:tmpdir=%1</listen>"
+                                "<auth>EXTERNAL</auth><servicedir>%1/services</servicedir>"
+                                "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                "<allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+                                "</policy></busconfig>")
+                     .arg(folder.path())
+                     .toUtf8());
+    config.close();
+
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"),
+        { QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+            QStringLiteral("--print-address=1") });
+    while (!daemon.canReadLine())
+        ASSERT_TRUE(daemon.waitForReadyRead(10000)) << "dbus-daemon did not start";
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("activatable"));
+        ASSERT_TRUE(bus.isConnected());
+        ASSERT_FALSE(bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")).value());
+
+        ManualClock clock { Date::fromReference(800'000'000) };
+        FakeSoundPlayer sounds;
+        DBusNotificationServer server { bus };
+        NotificationService notifications { server, clock, sounds };
+        std::optional<NotificationPermissionState> state;
+        notifications.refreshPermissionState([&](NotificationPermissionState s) { state = s; });
+        ASSERT_TRUE(waitUntil([&] { return state.has_value(); }, 5s));
+        EXPECT_EQ(*state, NotificationPermissionState::authorized);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("activatable"));
+    daemon.terminate();
+    daemon.waitForFinished(5000);
 }
