@@ -116,12 +116,12 @@ OnboardingView::OnboardingView(PermissionsManager& permissions, std::function<vo
     auto* request = new QHBoxLayout(m_requestRow);
     request->setContentsMargins(0, 0, 0, 0);
     request->setSpacing(8);
-    m_grantButton = OnboardingControls::capsuleButton(L10n::literal("Check Again"), buttonFont,
+    m_grantButton = OnboardingControls::capsuleButton(L10n::literal("Check again"), buttonFont,
         OnboardingControls::ink(), Palette::accent(), Qt::transparent, QMargins(16, 7, 16, 7));
     connect(
         m_grantButton, &QAbstractButton::clicked, &m_permissions, &PermissionsManager::requestNextMissingPermission);
     m_settingsButton
-        = OnboardingControls::capsuleButton(L10n::literal("Show Help"), AboutStyle::systemFont(12, QFont::Medium),
+        = OnboardingControls::capsuleButton(L10n::literal("Show help"), AboutStyle::systemFont(12, QFont::Medium),
             Palette::textSecondary(), Palette::glassFill(), Palette::hairline(), QMargins(12, 7, 12, 7));
     connect(m_settingsButton, &QAbstractButton::clicked, &m_permissions,
         &PermissionsManager::openSettingsForMissingPermission);

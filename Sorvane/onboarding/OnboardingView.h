@@ -19,7 +19,7 @@ class SymbolView;
 // joint state of monitoring access with the one action that fits it, and "Get started", which marks
 // onboarding as completed whether or not access was granted. A soft glow breathes behind it while
 // ambient motion is on and Reduce Motion is off. It re-reads the permissions each time it shows and
-// drops the pending re-check when it goes.
+// stops the permission poll when it goes.
 class OnboardingView final : public QWidget {
     Q_OBJECT
 public:

@@ -184,7 +184,26 @@ TEST_F(TourTest, StepIsSavedOnQuit)
     EXPECT_EQ(rig.defaults.integerValue(savedStepKey), 2);
 }
 
-TEST_F(TourTest, LeavingThePermissionsPageCancelsThePendingRecheck)
+// Arriving on the permissions page starts the permission manager's poll: twelve checks over its
+// back-off, and nothing opens that the user did not ask for.
+TEST_F(TourTest, ThePermissionsPagePollsAndOpensNothingUnasked)
+{
+    rig.setAccess(SessionAccess::windowTrackingOnly);
+    rig.permissions->refresh();
+    auto view = makeView(Step::levels);
+    const QWidgetList windowsBefore = QApplication::topLevelWidgets();
+    view->move(1);
+    // Each check of this session asks the X server for raw input events once.
+    const int checksBefore = rig.source.accessRequests;
+    rig.permissionScheduler->advance(PermissionsManager::pollDuration() + 1);
+    EXPECT_EQ(rig.source.accessRequests - checksBefore, int(PermissionsManager::pollDelays.size()));
+    EXPECT_FALSE(rig.permissions->isPolling());
+    EXPECT_TRUE(rig.desktop.helpShown.empty());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_TRUE(windowsBefore.contains(widget) || !widget->isVisible()) << qPrintable(widget->windowTitle());
+}
+
+TEST_F(TourTest, LeavingThePermissionsPageCancelsThePoll)
 {
     auto view = makeView(Step::levels);
     view->move(1);
@@ -197,7 +216,7 @@ TEST_F(TourTest, LeavingThePermissionsPageCancelsThePendingRecheck)
     EXPECT_FALSE(rig.permissions->isPolling());
     EXPECT_EQ(rig.permissionScheduler->pendingCount(), 0u);
 
-    // Coming forward again schedules a new one.
+    // Coming forward again starts a new poll.
     view->move(1);
     EXPECT_TRUE(rig.permissions->isPolling());
 }
@@ -337,16 +356,37 @@ TEST_F(TourTest, PermissionRowsFollowTheProbes)
 
 TEST_F(TourTest, NotificationRequestExplainsOnlyWhenRefused)
 {
-    for (const bool available : { true, false }) {
-        SCOPED_TRACE(available);
-        rig.notificationServer.available = available;
+    // The help the notification service shows in place of a settings pane, closed once looked at.
+    const auto takeHelp = [] {
+        int shown = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Notifications")) {
+                ++shown;
+                widget->close();
+            }
+        }
+        QCoreApplication::processEvents();
+        return shown;
+    };
+    struct Row {
+        const char* name;
+        bool available;
+        NotificationPermissionState after;
+        int help;
+    };
+    // A session without a notification service refuses; one that gets a service allows again.
+    const Row table[] = {
+        { "allowed", true, NotificationPermissionState::authorized, 0 },
+        { "refused", false, NotificationPermissionState::denied, 1 },
+        { "refused again", false, NotificationPermissionState::denied, 1 },
+        { "allowed again", true, NotificationPermissionState::authorized, 0 },
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        rig.notificationServer.available = row.available;
         OnboardingPermissionsContent::requestNotificationPermission(*rig.notifications);
-        EXPECT_EQ(rig.notifications->permissionState(),
-            available ? NotificationPermissionState::authorized : NotificationPermissionState::denied);
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Notifications"))
-            widget->close();
+        EXPECT_EQ(rig.notifications->permissionState(), row.after);
+        EXPECT_EQ(takeHelp(), row.help);
     }
 }
 

@@ -63,12 +63,22 @@ TEST_F(FirstRunTest, ThreeStatesFollowTheManagerLive)
     EXPECT_TRUE(view.isVisible());
 }
 
-TEST_F(FirstRunTest, ShowingRechecksAndLeavingDropsTheRecheck)
+// Showing the screen starts the permission manager's poll, which checks twelve times and opens
+// nothing unasked; leaving the screen drops it.
+TEST_F(FirstRunTest, ShowingPollsAndLeavingDropsThePoll)
 {
-    OnboardingRig rig(SessionAccess::none);
+    OnboardingRig rig(SessionAccess::windowTrackingOnly);
     OnboardingView view(*rig.permissions, [] {});
     view.show();
     EXPECT_TRUE(view.heroPulse());
+    EXPECT_TRUE(rig.permissions->isPolling());
+    const int checksBefore = rig.source.accessRequests;
+    rig.permissionScheduler->advance(PermissionsManager::pollDuration() + 1);
+    EXPECT_EQ(rig.source.accessRequests - checksBefore, int(PermissionsManager::pollDelays.size()));
+    EXPECT_TRUE(rig.desktop.helpShown.empty());
+
+    view.hide();
+    view.show();
     EXPECT_TRUE(rig.permissions->isPolling());
     view.hide();
     EXPECT_FALSE(rig.permissions->isPolling());
