@@ -1,8 +1,10 @@
 #include "menubar/DashboardView.h"
 
 #include "app/AppState.h"
+#include "design/AccessibleGroup.h"
 #include "design/AwarenessRing.h"
 #include "design/CharacterHoverIconView.h"
+#include "design/Formatters.h"
 #include "design/GenericHoverIcon.h"
 #include "design/GlassSurface.h"
 #include "design/Palette.h"
@@ -102,13 +104,16 @@ QWidget* DashboardView::buildStatusSection()
     m_pausedCard = buildPausedCard();
     column->addWidget(m_pausedCard);
 
-    QVBoxLayout* awareness = nullptr;
-    QWidget* group = transparentColumn(section, awareness, 14);
+    // The ring and its two texts are read as one element: the title, a space and the subtitle.
+    m_awarenessGroup = new AccessibleGroup(section);
+    auto* awareness = new QVBoxLayout(m_awarenessGroup);
+    awareness->setContentsMargins(0, 0, 0, 0);
+    awareness->setSpacing(14);
     m_ring = new AwarenessRing(0, Palette::fresh(), ringSize, ringLineWidth, CognitiveLoadLevel::fresh);
     // The ring lays out its 120 px; its halo and glow draw over the neighbours' spacing.
     awareness->addWidget(m_ring, 0, Qt::AlignHCenter);
     QVBoxLayout* texts = nullptr;
-    QWidget* textBox = transparentColumn(group, texts, 6);
+    QWidget* textBox = transparentColumn(m_awarenessGroup, texts, 6);
     m_title = PopoverFonts::label(QString(), 18, QFont::DemiBold, Palette::textPrimary(), textBox);
     m_subtitle = PopoverFonts::label(QString(), 13, QFont::Normal, Palette::textSecondary(), textBox);
     for (QLabel* label : { m_title, m_subtitle }) {
@@ -117,7 +122,7 @@ QWidget* DashboardView::buildStatusSection()
         texts->addWidget(label);
     }
     awareness->addWidget(textBox);
-    column->addWidget(group);
+    column->addWidget(m_awarenessGroup);
     return section;
 }
 
@@ -229,9 +234,10 @@ std::optional<QString> DashboardView::pausedDetail(bool isPaused, const std::opt
         return std::nullopt;
     if (pausedUntil) {
         // The short time, without seconds even where the locale's short format has them.
-        QString format = QLocale().timeFormat(QLocale::ShortFormat);
+        const QLocale locale = L10n::locale();
+        QString format = locale.timeFormat(QLocale::ShortFormat);
         format.remove(QStringLiteral(":ss"));
-        return L10n::text("Resumes %1", "Resumes %1").arg(QLocale().toString(pausedUntil->time(), format));
+        return L10n::text("Resumes %1", "Resumes %1").arg(locale.toString(pausedUntil->time(), format));
     }
     return L10n::text("Your session stays frozen until you resume.", "Your session stays frozen until you resume.");
 }
@@ -256,7 +262,7 @@ void DashboardView::showEvent(QShowEvent* event)
 void DashboardView::refreshDate()
 {
     const QDate today = m_clock.now().toQDateTime().date();
-    m_date->setText(QLocale().toString(today, QStringLiteral("ddd, MMM d")));
+    m_date->setText(formatWeekdayMonthDay(today));
 }
 
 void DashboardView::refreshPaused()
@@ -283,7 +289,8 @@ void DashboardView::refreshTexts()
 {
     m_title->setText(m_appState.dashboardTitle());
     m_subtitle->setText(m_appState.dashboardSubtitle());
-    setAccessibleName(m_appState.dashboardTitle() + QLatin1Char(' ') + m_appState.dashboardSubtitle());
+    m_awarenessGroup->setAccessibleName(
+        m_appState.dashboardTitle() + QLatin1Char(' ') + m_appState.dashboardSubtitle());
     refreshDate();
 }
 

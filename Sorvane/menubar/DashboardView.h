@@ -46,6 +46,8 @@ public:
     QWidget* pausedCard() const { return m_pausedCard; }
     QLabel* pausedDetailLabel() const { return m_pausedDetail; }
     InteractiveButton* resumeButton() const { return m_resume; }
+    // The ring with the title and subtitle, read as one element.
+    QWidget* awarenessGroup() const { return m_awarenessGroup; }
     AwarenessRing* ring() const { return m_ring; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* subtitleLabel() const { return m_subtitle; }
@@ -77,6 +79,7 @@ private:
     QWidget* m_pausedCard { nullptr };
     QLabel* m_pausedDetail { nullptr };
     InteractiveButton* m_resume { nullptr };
+    QWidget* m_awarenessGroup { nullptr };
     AwarenessRing* m_ring { nullptr };
     QLabel* m_title { nullptr };
     QLabel* m_subtitle { nullptr };

@@ -1,12 +1,18 @@
 #include "PopoverRig.h"
 #include "design/AwarenessRing.h"
+#include "design/Formatters.h"
+#include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
+#include "history/TimelineWording.h"
 #include "menubar/DashboardView.h"
+#include "model/L10n.h"
 #include "persistence/StoredMetrics.h"
 #include "support/QtPrinters.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLocale>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,7 +108,7 @@ TEST(DashboardTest, CardActions)
 
 TEST(DashboardTest, PausedCardWordings)
 {
-    QLocale::setDefault(QLocale::c());
+    L10n::setLocale(QLocale::c());
     const QDateTime until(QDate(2026, 3, 2), QTime(15, 45));
     EXPECT_EQ(DashboardView::pausedDetail(false, until), std::nullopt);
     EXPECT_EQ(
@@ -126,9 +132,48 @@ TEST(DashboardTest, PausedCardWordings)
 TEST(DashboardTest, RingFollowsScoreAndLevel)
 {
     DashboardRig d;
-    EXPECT_EQ(d.view->titleLabel()->text(), d.state().dashboardTitle());
-    EXPECT_EQ(d.view->ring()->loadLevel(), d.state().cognitiveLoad().level);
-    EXPECT_DOUBLE_EQ(d.view->ring()->progress(), d.state().cognitiveLoad().score / 100.0);
+    // No activity yet: the first evaluation scores nothing.
+    d.rig.leave();
+    d.rig.tick(1);
+    ASSERT_EQ(d.state().cognitiveLoad().score, 0);
+    EXPECT_DOUBLE_EQ(d.view->ring()->progress(), 0.0);
+    EXPECT_EQ(d.view->ring()->tint(), Palette::color(CognitiveLoadLevel::fresh));
+
+    // Hard work raises the load through every level up to a full score; the ring follows each step,
+    // its tint by the level and never by the score.
+    d.rig.work();
+    d.rig.monitor->current.keyboardEventsPerMinute = 400;
+    d.rig.monitor->current.mouseEventsPerMinute = 200;
+    QSet<CognitiveLoadLevel> levelsSeen;
+    for (int minute = 0; minute < 600 && d.state().cognitiveLoad().score < 100; ++minute) {
+        d.rig.tick(60);
+        if (d.state().activePrompt())
+            d.state().dismissPrompt();
+        const CognitiveLoadSnapshot& load = d.state().cognitiveLoad();
+        SCOPED_TRACE(testing::Message() << "minute " << minute << ", score " << load.score);
+        levelsSeen.insert(load.level);
+        ASSERT_DOUBLE_EQ(d.view->ring()->progress(), load.score / 100.0);
+        ASSERT_EQ(d.view->ring()->loadLevel(), load.level);
+        ASSERT_EQ(d.view->ring()->tint(), Palette::color(load.level));
+    }
+    EXPECT_EQ(d.state().cognitiveLoad().score, 100);
+    EXPECT_DOUBLE_EQ(d.view->ring()->progress(), 1.0);
+    EXPECT_EQ(levelsSeen.size(), 4) << "fresh, focused, fatigued and overloaded were each shown";
+}
+
+TEST(DashboardTest, RingAndTextsAreOneAccessibleElement)
+{
+    DashboardRig d;
+    QWidget* group = d.view->awarenessGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isAncestorOf(d.view->ring()));
+    EXPECT_TRUE(group->isAncestorOf(d.view->titleLabel()));
+    EXPECT_TRUE(group->isAncestorOf(d.view->subtitleLabel()));
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(group);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Name), d.state().dashboardTitle() + u' ' + d.state().dashboardSubtitle());
+    EXPECT_EQ(element->childCount(), 0) << "the ring and the texts are not read one by one";
+    EXPECT_TRUE(d.view->accessibleName().isEmpty()) << "the label belongs to the group, not to the whole tab";
 }
 
 TEST(DashboardTest, ShowingAgainOnAnotherDayShowsThatDay)
@@ -140,5 +185,34 @@ TEST(DashboardTest, ShowingAgainOnAnotherDayShowsThatDay)
     d.rig.clock.advance(24 * 3600);
     d.view->show();
     EXPECT_NE(d.view->dateHeader()->text(), monday) << "kept built while hidden, the view reads the day again";
-    EXPECT_EQ(d.view->dateHeader()->text(), QLocale().toString(QDate(2026, 3, 10), QStringLiteral("ddd, MMM d")));
+    EXPECT_EQ(d.view->dateHeader()->text(), formatWeekdayMonthDay(QDate(2026, 3, 10)));
+}
+
+TEST(DashboardTest, DateAndHistoryDayLabelsFollowTheLocaleOrder)
+{
+    // The expected texts follow each locale's own date pattern for weekday, month and day.
+    struct Case {
+        QLocale locale;
+        QString monday; // Monday 9 March 2026
+    };
+    const Case cases[] = {
+        { QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("Mon, Mar 9") },
+        { QLocale(QLocale::German, QLocale::Germany), QStringLiteral("Mo., 9. März") },
+        { QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("3月9日(月)") },
+    };
+    const QLocale systemDefault;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.locale.name()));
+        // The program's locale is the one source; the process default says something else.
+        L10n::setLocale(c.locale);
+        QLocale::setDefault(c.locale.language() == QLocale::German ? QLocale(QLocale::French, QLocale::France)
+                                                                   : QLocale(QLocale::German, QLocale::Germany));
+        DashboardRig d;
+        EXPECT_EQ(d.view->dateHeader()->text(), c.monday);
+        // A history day more than a week back carries the same wording.
+        const Date tenDaysLater = AppStateRig::at(2026, 3, 19, 12);
+        EXPECT_EQ(TimelineWording::dayLabel(AppStateRig::at(2026, 3, 9, 8), tenDaysLater), c.monday);
+    }
+    L10n::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    QLocale::setDefault(systemDefault);
 }
