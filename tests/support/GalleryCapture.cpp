@@ -25,6 +25,29 @@ void fail(const QString& message)
     ++g_failures;
 }
 
+// Paints a background on a window before the window paints itself.
+class UnderPainter final : public QObject {
+public:
+    explicit UnderPainter(std::function<void(QPainter&, const QSize&)> paint)
+        : m_paint(std::move(paint))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            QPainter painter(widget);
+            m_paint(painter, widget->size());
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QPainter&, const QSize&)> m_paint;
+};
+
 }
 
 namespace GalleryCapture {
@@ -81,6 +104,20 @@ void saveWindow(QWidget* window, const QString& name)
         fail(QStringLiteral("could not write %1").arg(path));
 }
 
+void saveOver(QWidget* view, const QString& name, const std::function<void(QPainter&, const QSize&)>& background)
+{
+    if (view->isWindow()) {
+        UnderPainter under(background);
+        view->installEventFilter(&under);
+        view->update();
+        saveWindow(view, name);
+        view->removeEventFilter(&under);
+        return;
+    }
+    Backdrop host(view, view->size(), background);
+    saveWindow(&host, name);
+}
+
 int exitCode()
 {
     return g_failures == 0 && g_scaledRunStatus == 0 ? 0 : 1;
@@ -89,6 +126,8 @@ int exitCode()
 Backdrop::Backdrop(QWidget* content, QSize size, Painter background)
     : m_content(content)
     , m_previousParent(content->parentWidget())
+    , m_previousGeometry(content->geometry())
+    , m_wasHidden(content->isHidden())
     , m_background(std::move(background))
 {
     content->setParent(this);
@@ -99,10 +138,11 @@ Backdrop::Backdrop(QWidget* content, QSize size, Painter background)
 
 Backdrop::~Backdrop()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->setParent(m_previousParent);
-    }
+    if (!m_content)
+        return;
+    m_content->setParent(m_previousParent);
+    m_content->setGeometry(m_previousGeometry);
+    m_content->setVisible(!m_wasHidden);
 }
 
 void Backdrop::paintEvent(QPaintEvent*)
