@@ -25,8 +25,8 @@ void runAtBothScales(int argc, char** argv);
 void saveWindow(QWidget* window, const QString& name);
 
 // The picture of a view over a background it does not draw itself (a page colour, the popover's
-// backdrop): a view that is a window gets the background painted under it; any other view is shown in
-// a Backdrop window of its size.
+// backdrop): a view that is a window gets the background painted under it unless it fills its own,
+// and outside its mask; any other view is shown in a Backdrop window of its size.
 void saveOver(QWidget* view, const QString& name, const std::function<void(QPainter&, const QSize&)>& background);
 
 // main's exit code: 0 when every picture of both runs was written.
