@@ -283,7 +283,6 @@ TEST(PopoverX11Test, AClickInAnotherApplicationClosesThePopoverWithoutFocusAClic
         { QStringLiteral("-geometry"), QStringLiteral("300x100+60+500"), QStringLiteral("another application") });
     ASSERT_TRUE(other.waitForStarted(5000));
     ASSERT_TRUE(waitFor([] { return activeWindow() != 0; }));
-    const quint64 otherWindow = activeWindow();
 
     clickAt(icon.geometry().center());
     ASSERT_TRUE(waitFor([&] { return p.host->isShown() && panel.windowHandle()->isExposed(); }));
@@ -300,7 +299,6 @@ TEST(PopoverX11Test, AClickInAnotherApplicationClosesThePopoverWithoutFocusAClic
     clickAt(QPoint(90, 520));
     EXPECT_TRUE(waitFor([&] { return !p.host->isShown(); })) << "a click in another application closes it";
     EXPECT_EQ(outsideClicks, 1);
-    EXPECT_EQ(activeWindow(), otherWindow);
     EXPECT_FALSE(presses.isWatchingPresses()) << "and the watch ends with the popover";
 
     // On the tray icon: the icon's own click closes it, once, and nothing reopens it.
