@@ -189,37 +189,63 @@ QImage saveScreen(QWidget& window, const QString& name)
 
 }
 
-TEST(PopoverX11Test, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickOrSecondClickCloses)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server";
-    TrayHost tray;
-    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); })) << "trayer did not come up";
+// A docked tray icon whose left click toggles a prewarmed popover, the popover's window hints, and
+// another application's window at (60, 500).
+class TrayPopoverTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        tray = std::make_unique<TrayHost>();
+        ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); })) << "trayer did not come up";
+        docked = std::make_unique<DockedIcon>();
+        ASSERT_TRUE(docked->settle()) << "the icon never settled in the tray";
+        p = std::make_unique<PopoverRig>();
+        p->host->setAnchorProvider([this]() -> std::optional<QRect> { return icon().geometry(); });
+        p->host->setWindowHints(&hints);
+        QObject::connect(&icon(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                p->host->handleStatusItemClick();
+        });
+        p->host->prewarm();
+        PopoverRig::drainEvents();
+        other.start(QStringLiteral("xmessage"),
+            { QStringLiteral("-geometry"), QStringLiteral("300x100+60+500"), QStringLiteral("another application") });
+        ASSERT_TRUE(other.waitForStarted(5000));
+    }
+    void TearDown() override
+    {
+        other.kill();
+        other.waitForFinished(3000);
+    }
 
-    DockedIcon docked;
-    ASSERT_TRUE(docked.settle()) << "the icon never settled in the tray";
-    QSystemTrayIcon& icon = docked.icon;
-    PopoverRig p;
-    p.host->setAnchorProvider([&icon]() -> std::optional<QRect> { return icon.geometry(); });
+    QSystemTrayIcon& icon() { return docked->icon; }
+    // Two clicks on the icon farther apart than a double click, as two separate clicks are.
+    static void waitOutDoubleClick()
+    {
+        waitFor([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    }
+
+    std::unique_ptr<TrayHost> tray;
+    std::unique_ptr<DockedIcon> docked;
+    // The sensing connection, which also reports presses in every application; it outlives the popover.
+    XInputEventSource presses;
+    std::unique_ptr<PopoverRig> p;
     X11FloatingWindowHints hints;
-    p.host->setWindowHints(&hints);
-    QObject::connect(&icon, &QSystemTrayIcon::activated, [&](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            p.host->handleStatusItemClick();
-    });
-    p.host->prewarm();
-    PopoverRig::drainEvents();
     QProcess other;
-    other.start(QStringLiteral("xmessage"),
-        { QStringLiteral("-geometry"), QStringLiteral("300x100+60+500"), QStringLiteral("another application") });
-    ASSERT_TRUE(other.waitForStarted(5000));
+};
+
+TEST_F(TrayPopoverTest, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickOrSecondClickCloses)
+{
+    QSystemTrayIcon& icon = this->icon();
     ASSERT_TRUE(waitFor([] { return activeWindow() != 0; }));
 
     clickAt(icon.geometry().center());
-    ASSERT_TRUE(waitFor([&] { return p.host->isShown(); }))
+    ASSERT_TRUE(waitFor([&] { return p->host->isShown(); }))
         << "a click on the icon opens the popover; clicked at " << icon.geometry().center().x() << ","
         << icon.geometry().center().y() << ", pointer at " << QCursor::pos().x() << "," << QCursor::pos().y();
-    MenuBarPopoverPanel& panel = p.panel();
+    MenuBarPopoverPanel& panel = p->panel();
     const QRect expected
         = PopoverGeometry::frame(icon.geometry(), panel.size(), QGuiApplication::primaryScreen()->availableGeometry());
     EXPECT_TRUE(waitFor([&] { return panel.frameGeometry().topLeft() == expected.topLeft(); }))
@@ -231,87 +257,59 @@ TEST(PopoverX11Test, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickOrSe
 
     // A click on another application's window takes the focus from the popover, which closes.
     clickAt(QPoint(90, 520));
-    EXPECT_TRUE(waitFor([&] { return !p.host->isShown(); })) << "a click outside closes the popover";
-    EXPECT_FALSE(p.state().isPopoverPanelVisible());
+    EXPECT_TRUE(waitFor([&] { return !p->host->isShown(); })) << "a click outside closes the popover";
+    EXPECT_FALSE(p->state().isPopoverPanelVisible());
 
     // The click on the other window never reaches the icon: a click on the icon within the double-click
     // interval of the first one would be its double click, which does not toggle.
-    waitFor([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    waitOutDoubleClick();
     clickAt(icon.geometry().center());
-    ASSERT_TRUE(waitFor([&] { return p.host->isShown(); }));
+    ASSERT_TRUE(waitFor([&] { return p->host->isShown(); }));
     EXPECT_TRUE(waitFor([&] { return activeWindow() == panel.winId(); }));
     expectFloatingHints(panel.winId());
-    // Apart by more than a double click, as two separate clicks are.
-    waitFor([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    waitOutDoubleClick();
     clickAt(icon.geometry().center());
-    EXPECT_TRUE(waitFor([&] { return !p.host->isShown(); })) << "a second click on the icon closes it";
-    EXPECT_FALSE(waitFor([&] { return p.host->isShown(); }, 600)) << "and it stays closed";
-    other.kill();
-    other.waitForFinished(3000);
+    EXPECT_TRUE(waitFor([&] { return !p->host->isShown(); })) << "a second click on the icon closes it";
+    EXPECT_FALSE(waitFor([&] { return p->host->isShown(); }, 600)) << "and it stays closed";
 }
 
-TEST(PopoverX11Test, AClickInAnotherApplicationClosesThePopoverWithoutFocusAClickOnItOrTheIconDoesNot)
+TEST_F(TrayPopoverTest, AClickInAnotherApplicationClosesThePopoverWithoutFocusAClickOnItOrTheIconDoesNot)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server";
-    TrayHost tray;
-    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); })) << "trayer did not come up";
-    DockedIcon docked;
-    ASSERT_TRUE(docked.settle()) << "the icon never settled in the tray";
-    QSystemTrayIcon& icon = docked.icon;
-
-    PopoverRig p;
-    p.host->setAnchorProvider([&icon]() -> std::optional<QRect> { return icon.geometry(); });
-    X11FloatingWindowHints hints;
-    p.host->setWindowHints(&hints);
-    // The sensing connection, which also reports presses in every application.
-    XInputEventSource presses;
-    p.host->setGlobalPressSource(&presses);
-    QObject::connect(&icon, &QSystemTrayIcon::activated, [&](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            p.host->handleStatusItemClick();
-    });
-    p.host->prewarm();
-    PopoverRig::drainEvents();
+    QSystemTrayIcon& icon = this->icon();
+    p->host->setGlobalPressSource(&presses);
     // As under a window manager that never gives the popover the focus: no focus loss can close it.
-    MenuBarPopoverPanel& panel = p.panel();
+    MenuBarPopoverPanel& panel = p->panel();
     panel.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     int outsideClicks = 0;
     QObject::connect(&panel, &MenuBarPopoverPanel::outsideClicked, [&] { ++outsideClicks; });
-    QProcess other;
-    other.start(QStringLiteral("xmessage"),
-        { QStringLiteral("-geometry"), QStringLiteral("300x100+60+500"), QStringLiteral("another application") });
-    ASSERT_TRUE(other.waitForStarted(5000));
     ASSERT_TRUE(waitFor([] { return activeWindow() != 0; }));
 
     clickAt(icon.geometry().center());
-    ASSERT_TRUE(waitFor([&] { return p.host->isShown() && panel.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(waitFor([&] { return p->host->isShown() && panel.windowHandle()->isExposed(); }));
     waitFor([] { return false; }, 300);
     ASSERT_NE(activeWindow(), panel.winId()) << "the popover must show without the focus";
     EXPECT_TRUE(presses.isWatchingPresses()) << "presses are watched while the popover shows";
 
     // On the popover itself (the selected tab's button, which changes nothing): it stays.
     clickAt(panel.contentFrame().topLeft() + QPoint(60, 30));
-    EXPECT_FALSE(waitFor([&] { return !p.host->isShown(); }, 600)) << "a click inside keeps the popover";
+    EXPECT_FALSE(waitFor([&] { return !p->host->isShown(); }, 600)) << "a click inside keeps the popover";
     EXPECT_EQ(outsideClicks, 0);
 
     // Into another application, which takes the focus from nobody of ours: the popover closes.
     clickAt(QPoint(90, 520));
-    EXPECT_TRUE(waitFor([&] { return !p.host->isShown(); })) << "a click in another application closes it";
+    EXPECT_TRUE(waitFor([&] { return !p->host->isShown(); })) << "a click in another application closes it";
     EXPECT_EQ(outsideClicks, 1);
     EXPECT_FALSE(presses.isWatchingPresses()) << "and the watch ends with the popover";
 
     // On the tray icon: the icon's own click closes it, once, and nothing reopens it.
-    waitFor([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    waitOutDoubleClick();
     clickAt(icon.geometry().center());
-    ASSERT_TRUE(waitFor([&] { return p.host->isShown(); }));
-    waitFor([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    ASSERT_TRUE(waitFor([&] { return p->host->isShown(); }));
+    waitOutDoubleClick();
     clickAt(icon.geometry().center());
-    EXPECT_TRUE(waitFor([&] { return !p.host->isShown(); })) << "a click on the icon toggles it closed";
-    EXPECT_FALSE(waitFor([&] { return p.host->isShown(); }, 600)) << "and it stays closed";
+    EXPECT_TRUE(waitFor([&] { return !p->host->isShown(); })) << "a click on the icon toggles it closed";
+    EXPECT_FALSE(waitFor([&] { return p->host->isShown(); }, 600)) << "and it stays closed";
     EXPECT_EQ(outsideClicks, 1) << "the icon's click is not a click outside";
-    other.kill();
-    other.waitForFinished(3000);
 }
 
 TEST(PopoverX11Test, TheMaskGoesWhileACompositingManagerRunsAndTheShadowShows)
