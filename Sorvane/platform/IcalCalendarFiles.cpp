@@ -210,7 +210,7 @@ void adoptRule(Series& series, icalproperty* property)
 {
     const icalrecurrencetype rule = icalproperty_get_rrule(property);
     if (!isSubDaily(rule.freq)) {
-        if (RecurrenceFilters::of(rule).canOccur())
+        if (RecurrenceFilters::of(rule).canOccur(series.dtstart))
             series.rule = property;
         else
             series.refusal = QStringLiteral("its dates never occur");
