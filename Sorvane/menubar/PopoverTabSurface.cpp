@@ -345,13 +345,15 @@ void PopoverTabSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(continuousRoundedRect(QRectF(rect()), MenuBarRootView::cornerRadius));
+    // Filled rather than clipped: a clip has hard edges, which show as steps on the rounded corners
+    // wherever a compositor blends them.
+    const QPainterPath outline = continuousRoundedRect(QRectF(rect()), MenuBarRootView::cornerRadius);
     const QPointF topLeft(0, 0);
     const QPointF bottomRight(width(), height());
     QLinearGradient base(topLeft, bottomRight);
     base.setColorAt(0, backdropTop);
     base.setColorAt(1, backdropBottom);
-    painter.fillRect(rect(), base);
+    painter.fillPath(outline, base);
 
     if (m_root.selectedTab() == Tab::dashboard) {
         const double blend = m_backdropBlend && m_backdropBlend->state() == QAbstractAnimation::Running
@@ -361,7 +363,7 @@ void PopoverTabSurface::paintEvent(QPaintEvent*)
         level.setColorAt(0, mix(backdropTopColor(m_previousBackdropLevel), backdropTopColor(m_backdropLevel), blend));
         level.setColorAt(
             1, mix(backdropBottomColor(m_previousBackdropLevel), backdropBottomColor(m_backdropLevel), blend));
-        painter.fillRect(rect(), level);
+        painter.fillPath(outline, level);
     }
 
     // The tab bar's bottom hairline.

@@ -12,8 +12,8 @@ class HeroMarkGraphic;
 class InteractiveButton;
 class PermissionsManager;
 class QGraphicsOpacityEffect;
+class ReplacingSymbol;
 class WrappingText;
-class SymbolView;
 
 // The popover's first-run screen, 380 x 440: a greeting, what is watched and what never is, the
 // joint state of monitoring access with the one action that fits it, and "Get started", which marks
@@ -45,6 +45,7 @@ public:
     InteractiveButton* getStartedButton() const { return m_getStartedButton; }
     QString statusText() const;
     QString symbolName() const;
+    const ReplacingSymbol* symbol() const { return m_symbol; }
 
 protected:
     bool event(QEvent* event) override;
@@ -76,7 +77,7 @@ private:
     HeroMarkGraphic* m_mark { nullptr };
     QWidget* m_markFrame { nullptr };
     GlassCard* m_card { nullptr };
-    SymbolView* m_symbol { nullptr };
+    ReplacingSymbol* m_symbol { nullptr };
     WrappingText* m_status { nullptr };
     QWidget* m_restartRow { nullptr };
     QWidget* m_requestRow { nullptr };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 // What the desktop is told about our floating windows, so that the window manager keeps them above
@@ -20,4 +23,7 @@ public:
     // Whether a compositing manager runs, so that translucent windows blend; without one windows are
     // drawn opaque and shaped with a mask.
     virtual bool hasCompositor() const = 0;
+    // Calls changed, on the main thread, with whether a compositing manager runs whenever one starts
+    // or stops, for as long as context lives.
+    virtual void watchCompositor(QObject& context, std::function<void(bool running)> changed) = 0;
 };

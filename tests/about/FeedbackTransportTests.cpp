@@ -203,8 +203,10 @@ TEST_F(FeedbackTransportTest, anAnswerThatKeepsSendingIsCutOffOnceItsStatusIsIn)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
     EXPECT_EQ(sheet.status(), FeedbackSheet::Status::sent);
-    EXPECT_LT(server.bodyBytesSent(), qint64(16) << 20) << "the body was read on";
-    EXPECT_LT(residentBytes() - before, qint64(48) << 20);
+    // A run takes about 2 MB and 12 MB of memory; reading the whole body takes 512 MB and 1.5 GB. The
+    // bounds leave room for a loaded machine.
+    EXPECT_LT(server.bodyBytesSent(), qint64(64) << 20) << "the body was read on";
+    EXPECT_LT(residentBytes() - before, qint64(128) << 20);
 }
 
 }

@@ -2,6 +2,7 @@
 #include "design/Animation.h"
 #include "design/Environment.h"
 #include "design/PlainInteractiveButtonStyle.h"
+#include "design/ReplacingSymbol.h"
 #include "onboarding/OnboardingDoneHero.h"
 #include "onboarding/OnboardingPermissionsContent.h"
 #include "onboarding/OnboardingTourWindowController.h"
@@ -292,6 +293,25 @@ TEST_F(TourTest, DoneHeroPlaysItsPhasesAndStopsWhenThePageIsLeft)
     EXPECT_EQ(rig.heroScheduler.pendingCount(), 0u);
 }
 
+// The glow is blurred by 8 pt: it reaches past the disc's edge, and its peak is softened, at each
+// pixel ratio.
+TEST_F(TourTest, DoneGlowIsBlurred)
+{
+    OnboardingDoneHero hero(rig.heroScheduler);
+    for (const double ratio : { 1.0, 2.0 }) {
+        SCOPED_TRACE(ratio);
+        const QImage& glow = hero.glowImage(ratio);
+        const QPoint center(glow.width() / 2, glow.height() / 2);
+        const auto alphaAt = [&](double points) {
+            return qAlpha(glow.pixel(center + QPoint(int(std::lround(points * ratio)), 0)));
+        };
+        EXPECT_GT(glow.width(), int(2 * OnboardingDoneHero::glowRadius * ratio));
+        EXPECT_GT(alphaAt(OnboardingDoneHero::glowRadius + 3), 0);
+        EXPECT_LT(alphaAt(0), int(0.35 * 255) - 2);
+        EXPECT_GT(alphaAt(0), alphaAt(40));
+    }
+}
+
 TEST_F(TourTest, ReduceMotionShowsTheFinalMarkAndNeverTheRing)
 {
     auto view = makeView(Step::done, true);
@@ -404,6 +424,44 @@ TEST_F(TourTest, LaunchAtLoginToggleFollowsAppState)
     ASSERT_TRUE(content.launchAtLoginToggle());
     EXPECT_FALSE(content.launchAtLoginToggle()->isOn());
     EXPECT_TRUE(rig.app.state->launchAtLoginErrorMessage().has_value());
+}
+
+// The rows change in place: a grant replaces the badge's symbol with the effect (at once under Reduce
+// Motion), and the launch-at-login switch is the same switch after its change, still sliding over.
+TEST_F(TourTest, RowsChangeInPlaceWithTheirTransitions)
+{
+    AnimationSettings::setInstant(false);
+    for (const bool reduceMotion : { false, true }) {
+        SCOPED_TRACE(reduceMotion);
+        rig.setAccess(SessionAccess::none);
+        rig.permissions->refresh();
+        OnboardingPermissionsContent content(*rig.app.state, *rig.permissions, *rig.notifications);
+        Environment::setReduceMotionOverride(&content, reduceMotion);
+        content.show();
+        const ReplacingSymbol* badge = content.badgeSymbol(PermissionRow::Kind::windowTracking);
+        EXPECT_EQ(badge->name(), QStringLiteral("hand.raised"));
+
+        rig.setAccess(SessionAccess::windowTrackingOnly);
+        rig.permissions->refresh();
+        ASSERT_EQ(content.badgeSymbol(PermissionRow::Kind::windowTracking), badge);
+        EXPECT_EQ(badge->name(), QStringLiteral("checkmark"));
+        EXPECT_EQ(badge->isReplacing(), !reduceMotion);
+        EXPECT_FALSE(content.badgeSymbol(PermissionRow::Kind::activitySensing)->isReplacing());
+
+        GlassToggle* toggle = content.launchAtLoginToggle();
+        ASSERT_TRUE(toggle);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(rig.app.state->isLaunchAtLoginEnabled());
+        ASSERT_EQ(content.launchAtLoginToggle(), toggle);
+        EXPECT_TRUE(toggle->isOn());
+        const double now = Environment::timeSource(toggle).steadySeconds();
+        EXPECT_GT(toggle->knobProgress(now), 0.0);
+        EXPECT_LT(toggle->knobProgress(now), 1.0);
+        rig.app.state->setLaunchAtLogin(false);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(TourTest, ReturningToThePermissionsPageRechecksAndAnnouncesMonitoringEachTime)

@@ -2,6 +2,7 @@
 #include "design/Animation.h"
 #include "design/Environment.h"
 #include "design/PlainInteractiveButtonStyle.h"
+#include "design/ReplacingSymbol.h"
 #include "onboarding/OnboardingView.h"
 
 #include <QTest>
@@ -61,6 +62,24 @@ TEST_F(FirstRunTest, ThreeStatesFollowTheManagerLive)
         EXPECT_EQ(view.restartButton()->isVisibleTo(&view), row.restartButton);
     }
     EXPECT_TRUE(view.isVisible());
+}
+
+// A grant replaces the card's icon with the replace effect; under Reduce Motion it changes at once.
+TEST_F(FirstRunTest, TheGrantReplacesTheIconWithTheEffect)
+{
+    AnimationSettings::setInstant(false);
+    for (const bool reduceMotion : { false, true }) {
+        SCOPED_TRACE(reduceMotion);
+        OnboardingRig rig(SessionAccess::none);
+        OnboardingView view(*rig.permissions, [] {});
+        Environment::setReduceMotionOverride(&view, reduceMotion);
+        view.show();
+        EXPECT_FALSE(view.symbol()->isReplacing());
+        rig.setAccess(SessionAccess::granted);
+        rig.permissions->refresh();
+        EXPECT_EQ(view.symbolName(), QStringLiteral("circle.inset.filled"));
+        EXPECT_EQ(view.symbol()->isReplacing(), !reduceMotion);
+    }
 }
 
 // Showing the screen starts the permission manager's poll, which checks twelve times and opens

@@ -78,8 +78,8 @@ AppState& AppStateRig::make()
         .clock = clock,
         .tickTimer = std::move(m_timer),
         .activityMonitor = std::move(m_monitor),
-        .interruptService = std::make_unique<InterruptService>(
-            windowPresenter ? *windowPresenter : presenter, sounds, notifications, interruptDock),
+        .interruptService = std::make_unique<InterruptService>(windowPresenter ? *windowPresenter : presenter, sounds,
+            notificationDeliverer ? *notificationDeliverer : notifications, interruptDock),
         .permissionsManager = std::move(m_permissions),
         .calendarService = std::move(m_calendar),
         .weatherService = std::move(m_weather),

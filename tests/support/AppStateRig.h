@@ -31,6 +31,8 @@ struct AppStateRig {
     InterruptWindowPresenting* windowPresenter { nullptr };
     FakeSoundPlayer sounds;
     FakeNotificationDeliverer notifications;
+    // A real notification service in place of `notifications`, when set before make().
+    NotificationDelivering* notificationDeliverer { nullptr };
     FakeDockVisibility interruptDock;
     FakeMenuBar menuBar;
     FakeApplication application;
