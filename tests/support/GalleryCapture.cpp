@@ -6,9 +6,9 @@
 #include <QPixmap>
 #include <QTest>
 #include <cmath>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
