@@ -14,6 +14,7 @@
 #include "design/PopoverScrollArea.h"
 #include "design/Shape.h"
 #include "design/SymbolCatalog.h"
+#include "menubar/DashboardPromptSlot.h"
 #include "menubar/PopoverContentFactory.h"
 #include "menubar/PopoverFonts.h"
 #include "model/Clock.h"
@@ -70,8 +71,12 @@ DashboardView::DashboardView(
     m_content->setObjectName(QStringLiteral("dashboardContent"));
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(16, 16, 16, 12);
-    m_column->setSpacing(32);
+    // The prompt's slot holds the space under its card itself, so that an empty one takes no room.
+    m_column->setSpacing(0);
     m_column->addWidget(buildStatusSection());
+    m_column->addSpacing(DashboardPromptSlot::gap);
+    m_promptSlot = new DashboardPromptSlot(m_content);
+    m_column->addWidget(m_promptSlot);
     m_column->addWidget(buildStartSection());
 
     m_scroll = new PopoverAdaptiveScroll(maxHeight, m_content, this);
@@ -298,22 +303,25 @@ void DashboardView::refreshPrompt()
 {
     const std::optional<RecoveryPrompt>& prompt = m_appState.activePrompt();
     const std::optional<QUuid> id = prompt ? std::optional(prompt->id) : std::nullopt;
-    if (id == m_promptID && (m_promptCard || !id))
+    if (id == m_promptID && (m_promptSlot->card() || !id))
         return;
     m_promptID = id;
-    // The card may be the sender of the change (its own buttons settle the prompt).
-    if (m_promptCard) {
-        m_promptCard->hide();
-        m_promptCard->deleteLater();
-        m_promptCard = nullptr;
-    }
-    if (!prompt)
+    // The card may be the sender of the change (its own buttons settle the prompt): it leaves on later
+    // turns.
+    if (!prompt) {
+        m_promptSlot->removeCard();
         return;
+    }
     PopoverContentFactory::PromptActions actions;
     actions.onLater = [this] { m_appState.snoozePrompt(); };
     actions.onAccept = [this] { startRecoveryNow(); };
     actions.onClose = [this] { m_appState.dismissPromptAndCloseInterrupt(); };
-    m_promptCard = m_factory.makePromptCard(*prompt, std::move(actions), m_content);
-    m_promptCard->setObjectName(QStringLiteral("promptCard"));
-    m_column->insertWidget(1, m_promptCard);
+    QWidget* card = m_factory.makePromptCard(*prompt, std::move(actions), m_content);
+    card->setObjectName(QStringLiteral("promptCard"));
+    m_promptSlot->setCard(card);
+}
+
+QWidget* DashboardView::promptCard() const
+{
+    return m_promptSlot->card();
 }

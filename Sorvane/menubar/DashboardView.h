@@ -11,6 +11,7 @@
 class AppState;
 class AwarenessRing;
 class Clock;
+class DashboardPromptSlot;
 class InteractiveButton;
 class PopoverAdaptiveScroll;
 class QLabel;
@@ -51,7 +52,9 @@ public:
     AwarenessRing* ring() const { return m_ring; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* subtitleLabel() const { return m_subtitle; }
-    QWidget* promptCard() const { return m_promptCard; }
+    // The waiting prompt's card; none while no prompt waits, also while a settled prompt's card leaves.
+    QWidget* promptCard() const;
+    DashboardPromptSlot* promptSlot() const { return m_promptSlot; }
     InteractiveButton* tile(RecoveryType type) const;
     PopoverAdaptiveScroll* scroll() const { return m_scroll; }
 
@@ -83,7 +86,7 @@ private:
     AwarenessRing* m_ring { nullptr };
     QLabel* m_title { nullptr };
     QLabel* m_subtitle { nullptr };
-    QPointer<QWidget> m_promptCard;
+    DashboardPromptSlot* m_promptSlot { nullptr };
     std::optional<QUuid> m_promptID;
     std::array<InteractiveButton*, 6> m_tiles {};
 };

@@ -1,15 +1,21 @@
 #include "PopoverRig.h"
 #include "design/AwarenessRing.h"
+#include "design/Environment.h"
 #include "design/Formatters.h"
+#include "design/ManualAnimationTime.h"
+#include "design/MotionPreference.h"
 #include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
 #include "history/TimelineWording.h"
+#include "menubar/DashboardPromptSlot.h"
 #include "menubar/DashboardView.h"
 #include "model/L10n.h"
 #include "persistence/StoredMetrics.h"
 #include "support/QtPrinters.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLocale>
 #include <QSet>
@@ -215,4 +221,83 @@ TEST(DashboardTest, DateAndHistoryDayLabelsFollowTheLocaleOrder)
     }
     L10n::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     QLocale::setDefault(systemDefault);
+}
+
+// The card enters from the top edge with a fade and the tiles glide down, over 0.4 s on the test's
+// clock, with Reduce Motion on as well; it leaves the same way once the prompt is settled.
+TEST(DashboardTest, ThePromptCardMovesInAndOutOverFourTenthsOfASecond)
+{
+    MotionPreference::shared().setSystemReduceMotion(true);
+    ASSERT_TRUE(MotionPreference::shared().reduceMotion());
+    // Declared first: the view reads it until it goes.
+    ManualAnimationTime time;
+    DashboardRig d;
+    d.factory.promptCard = [&](const RecoveryPrompt&, PopoverContentFactory::PromptActions given, QWidget* parent) {
+        d.actions = std::move(given);
+        auto* card = new QWidget(parent);
+        card->setFixedHeight(150);
+        return card;
+    };
+    Environment::setTimeSource(d.view.get(), &time);
+    d.view->resize(360, 700);
+    d.view->show();
+    PopoverRig::drainEvents();
+    DashboardPromptSlot* slot = d.view->promptSlot();
+    QWidget* tileWidget = d.view->tile(RecoveryType::run);
+    struct {
+        QWidget* widget;
+        QWidget* view;
+        int y() const { return widget->mapTo(view, QPoint(0, 0)).y(); }
+    } tileInView { tileWidget, d.view.get() };
+    const auto* tile = &tileInView;
+    const int tileBefore = tile->y();
+    // The driver's frames read the test's clock.
+    const auto frameAt = [&](double seconds) {
+        time.advance(seconds);
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 50)
+            QCoreApplication::processEvents();
+    };
+    // A card at rest has no effect: it draws as it is.
+    const auto opacity = [](QWidget* card) {
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(card->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+
+    d.deliver(RecoveryType::walk);
+    QWidget* card = d.view->promptCard();
+    ASSERT_NE(card, nullptr);
+    frameAt(0);
+    EXPECT_DOUBLE_EQ(opacity(card), 0);
+    EXPECT_LE(card->geometry().bottom(), 0) << "above the top edge";
+    EXPECT_EQ(tile->y(), tileBefore);
+
+    frameAt(0.2);
+    EXPECT_GT(opacity(card), 0.1);
+    EXPECT_LT(opacity(card), 0.9);
+    EXPECT_LT(card->y(), slot->y());
+    EXPECT_GT(tile->y(), tileBefore);
+    EXPECT_LT(tile->y(), tileBefore + 150 + DashboardPromptSlot::gap);
+
+    frameAt(0.21);
+    EXPECT_DOUBLE_EQ(opacity(card), 1);
+    EXPECT_EQ(card->graphicsEffect(), nullptr) << "at rest it draws as it is";
+    EXPECT_EQ(card->y(), slot->y());
+    EXPECT_EQ(tile->y(), tileBefore + 150 + DashboardPromptSlot::gap);
+
+    d.actions.onLater();
+    EXPECT_EQ(d.view->promptCard(), nullptr);
+    ASSERT_EQ(slot->leavingCard(), card);
+    frameAt(0.2);
+    EXPECT_GT(opacity(card), 0.1);
+    EXPECT_LT(opacity(card), 0.9);
+    EXPECT_LT(card->y(), slot->y());
+    EXPECT_GT(tile->y(), tileBefore);
+    const QPointer<QWidget> leaving(card);
+    frameAt(0.21);
+    PopoverRig::drainEvents();
+    EXPECT_TRUE(leaving.isNull()) << "gone once it has left";
+    EXPECT_EQ(tile->y(), tileBefore);
+    MotionPreference::shared().setSystemReduceMotion(false);
 }
