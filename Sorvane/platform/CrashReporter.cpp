@@ -173,8 +173,6 @@ void copyStripped(int fd)
         }
         std::memmove(g_scratch, g_scratch + at, held - at);
         held -= at;
-        if (!ended && held == sizeof g_scratch)
-            ended = true; // cannot happen with patterns shorter than the buffer; never loop for ever
     }
     out.flush();
 }

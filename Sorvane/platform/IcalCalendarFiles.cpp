@@ -201,15 +201,16 @@ bool isSubDaily(icalrecurrencetype_frequency frequency)
         || frequency == ICAL_HOURLY_RECURRENCE;
 }
 
-// libical walks a rule until its filters match, inside one call: only rules whose every call ends soon
-// are handed to it. A sub-daily rule is walked by SubDailyRecurrence instead; a daily or coarser one
-// takes at most one step per day, and one whose dates never occur is left out, since libical would
-// walk it for centuries.
+// libical walks a rule until its filters match, inside one call: only rules whose calls end soon are
+// handed to it. A sub-daily rule is walked by SubDailyRecurrence instead. A daily or coarser one whose
+// dates never occur is left out, since libical would walk it for centuries; what the check cannot
+// see (an INTERVAL that never lands on its dates) costs a fraction of a second per call and is bounded
+// by the expansion's time budget.
 void adoptRule(Series& series, icalproperty* property)
 {
     const icalrecurrencetype rule = icalproperty_get_rrule(property);
     if (!isSubDaily(rule.freq)) {
-        if (RecurrenceFilters::of(rule).canOccur())
+        if (RecurrenceFilters::of(rule).canOccur(series.dtstart))
             series.rule = property;
         else
             series.refusal = QStringLiteral("its dates never occur");

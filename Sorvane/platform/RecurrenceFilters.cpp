@@ -74,12 +74,43 @@ bool RecurrenceFilters::canMatchAnyDate() const
     return false;
 }
 
-bool RecurrenceFilters::canOccur() const
+bool RecurrenceFilters::canOccur(const icaltimetype& start) const
+{
+    // The day parts are read as libical reads them, so that nothing it would expand is left out.
+    RecurrenceFilters rule = *this;
+    if (frequency == ICAL_DAILY_RECURRENCE) {
+        // A daily rule never matches a numbered weekday or a day counted from the month's end.
+        const bool hadWeekdays = !rule.weekdays.empty();
+        std::erase_if(rule.weekdays, [](const Weekday& weekday) { return weekday.position != 0; });
+        const bool hadMonthDays = !rule.monthDays.empty();
+        std::erase_if(rule.monthDays, [](int day) { return day < 0; });
+        if ((hadWeekdays && rule.weekdays.empty()) || (hadMonthDays && rule.monthDays.empty()))
+            return false;
+    }
+    // libical applies BYSETPOS to monthly and yearly rules only.
+    if (frequency != ICAL_MONTHLY_RECURRENCE && frequency != ICAL_YEARLY_RECURRENCE)
+        rule.setPositions.clear();
+    // A rule takes the day parts it leaves out from its start.
+    if (frequency == ICAL_WEEKLY_RECURRENCE && weekdays.empty()) {
+        const qint64 day = daysFromCivil(start.year, start.month, start.day);
+        rule.weekdays.push_back({ int(day + 4 - floorDivide(day + 4, 7) * 7), 0 });
+    } else if (frequency == ICAL_MONTHLY_RECURRENCE && monthDays.empty() && weekdays.empty()) {
+        rule.monthDays.push_back(start.day);
+    } else if (frequency == ICAL_YEARLY_RECURRENCE && weekNumbers.empty() && monthDays.empty() && weekdays.empty()
+        && yearDays.empty()) {
+        rule.monthDays.push_back(start.day);
+        if (months.empty())
+            rule.months.push_back(start.month);
+    }
+    const bool numbered = std::any_of(
+        rule.weekdays.begin(), rule.weekdays.end(), [](const Weekday& weekday) { return weekday.position != 0; });
+    return rule.hasDayInCycle(numbered);
+}
+
+bool RecurrenceFilters::hasDayInCycle(bool numbered) const
 {
     if (!canMatchAnyDate())
         return false;
-    const bool numbered
-        = std::any_of(weekdays.begin(), weekdays.end(), [](const Weekday& weekday) { return weekday.position != 0; });
     if (!numbered && setPositions.empty())
         return true;
 

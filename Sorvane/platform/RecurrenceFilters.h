@@ -33,15 +33,21 @@ public:
     // Whether any date of a common or a leap year passes BYMONTH, BYMONTHDAY and BYYEARDAY together.
     // A rule that fails this ("the 30th of February") has no occurrence at all.
     bool canMatchAnyDate() const;
-    // Whether a daily or coarser rule can have an instance at all: some day of a 400-year cycle (after
-    // which the calendar repeats) lies in its day set, numbered weekdays counted in the month or the year
-    // as the frequency says, and, with BYSETPOS, some period holds enough instances for a position to
-    // pick. INTERVAL and BYWEEKNO are not looked at, so a rule may pass and still never occur.
-    bool canOccur() const;
+    // Whether a daily or coarser rule starting on `start` can have an instance at all: some day of a
+    // 400-year cycle (after which the calendar repeats) lies in its day set, numbered weekdays counted in
+    // the month or the year as the frequency says and the parts a rule leaves out taken from its start,
+    // and, with BYSETPOS, some period holds enough instances for a position to pick. INTERVAL and
+    // BYWEEKNO are not looked at, so a rule may pass and still never occur.
+    bool canOccur(const icaltimetype& start) const;
     // Whether the day passes BYMONTH, BYYEARDAY, BYMONTHDAY and the plain weekdays of BYDAY.
     bool matchesDay(qint64 day) const;
 
     static qint64 floorDivide(qint64 value, qint64 divisor);
+
+private:
+    bool hasDayInCycle(bool numbered) const;
+
+public:
     // Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
     static qint64 daysFromCivil(int year, int month, int day);
     static void civilFromDays(qint64 days, int& year, int& month, int& day);

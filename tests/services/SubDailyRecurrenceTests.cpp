@@ -170,3 +170,47 @@ TEST(SubDailyRecurrenceTest, AHugeCountFarBackIsCountedNotWalked)
 }
 
 }
+
+namespace {
+
+TEST(RecurrenceFiltersTest, RulesWhoseDatesNeverOccurAreToldApart)
+{
+    struct Case {
+        const char* rrule;
+        bool occurs;
+    };
+    const Case cases[] = {
+        { "FREQ=MONTHLY;BYMONTH=2;BYMONTHDAY=30", false },
+        { "FREQ=YEARLY;BYMONTH=4;BYMONTHDAY=31", false },
+        { "FREQ=MONTHLY;BYDAY=5MO;BYMONTHDAY=1", false },
+        { "FREQ=MONTHLY;BYSETPOS=2", false }, // one instance a month, on the start's day
+        { "FREQ=YEARLY;BYSETPOS=2", false },
+        { "FREQ=WEEKLY;BYSETPOS=2", true }, // libical leaves BYSETPOS to monthly and yearly rules
+        { "FREQ=DAILY;BYMONTHDAY=-1", false }, // libical passes over these in a daily rule
+        { "FREQ=DAILY;BYDAY=1MO", false },
+        { "FREQ=DAILY;BYDAY=1MO,TU", true },
+        { "FREQ=WEEKLY;BYDAY=2MO", true },
+        { "FREQ=MONTHLY;BYDAY=5MO", true },
+        { "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", true },
+        { "FREQ=MONTHLY;BYMONTHDAY=-1", true },
+        { "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29", true },
+        { "FREQ=YEARLY;BYYEARDAY=366", true },
+        { "FREQ=DAILY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO", true },
+        { "FREQ=MONTHLY;BYHOUR=9,17;BYSETPOS=2", true },
+    };
+    const icaltimetype start = icaltime_from_string("20260301T083000Z");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rrule);
+        const icalrecurrencetype rule = icalrecurrencetype_from_string(c.rrule);
+        EXPECT_EQ(RecurrenceFilters::of(rule).canOccur(start), c.occurs);
+        if (c.occurs)
+            continue;
+        // Left out only where libical finds nothing either (after walking for centuries).
+        if (icalrecur_iterator* iterator = icalrecur_iterator_new(rule, start)) {
+            EXPECT_TRUE(icaltime_is_null_time(icalrecur_iterator_next(iterator)));
+            icalrecur_iterator_free(iterator);
+        }
+    }
+}
+
+}

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QTest>
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -24,6 +25,29 @@ void fail(const QString& message)
     std::fprintf(stderr, "%s\n", qPrintable(message));
     ++g_failures;
 }
+
+// Paints a background on a window before the window paints itself.
+class UnderPainter final : public QObject {
+public:
+    explicit UnderPainter(std::function<void(QPainter&, const QSize&)> paint)
+        : m_paint(std::move(paint))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            QPainter painter(widget);
+            m_paint(painter, widget->size());
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QPainter&, const QSize&)> m_paint;
+};
 
 }
 
@@ -61,24 +85,72 @@ void settle()
     }
 }
 
-void saveWindow(QWidget* window, const QString& name)
+namespace {
+
+// The window as the screen shows it: where the window is shaped with a mask, what lies outside the
+// mask is not the window's (the background, or nothing).
+std::optional<QPixmap> capture(
+    QWidget* window, const QString& name, const std::function<void(QPainter&, const QSize&)>& background)
 {
     if (!window->isWindow()) {
         fail(QStringLiteral("%1: not a window").arg(name));
-        return;
+        return std::nullopt;
     }
     if (!window->isVisible())
         window->show();
     if (!QTest::qWaitForWindowExposed(window)) {
         fail(QStringLiteral("%1: the window was never exposed").arg(name));
-        return;
+        return std::nullopt;
     }
     settle();
-    const QPixmap picture = window->grab();
+    QPixmap picture = window->grab();
+    const QRegion mask = window->mask();
+    if (mask.isEmpty())
+        return picture;
+    const double ratio = picture.devicePixelRatio();
+    QPixmap shaped(picture.size());
+    shaped.setDevicePixelRatio(ratio);
+    shaped.fill(Qt::transparent);
+    QPainter painter(&shaped);
+    if (background)
+        background(painter, window->size());
+    painter.setClipRegion(mask);
+    painter.drawPixmap(0, 0, picture);
+    painter.end();
+    return shaped;
+}
+
+void write(const QPixmap& picture, const QString& name)
+{
     const int ratio = int(std::lround(picture.devicePixelRatio()));
     const QString path = QStringLiteral("%1/%2@%3x.png").arg(g_folder, name).arg(ratio);
     if (!picture.save(path))
         fail(QStringLiteral("could not write %1").arg(path));
+}
+
+}
+
+void saveWindow(QWidget* window, const QString& name)
+{
+    if (const std::optional<QPixmap> picture = capture(window, name, {}))
+        write(*picture, name);
+}
+
+void saveOver(QWidget* view, const QString& name, const std::function<void(QPainter&, const QSize&)>& background)
+{
+    if (view->isWindow()) {
+        // A window that fills its own background keeps it.
+        UnderPainter under(view->autoFillBackground() ? nullptr : background);
+        view->installEventFilter(&under);
+        view->update();
+        const std::optional<QPixmap> picture = capture(view, name, background);
+        view->removeEventFilter(&under);
+        if (picture)
+            write(*picture, name);
+        return;
+    }
+    Backdrop host(view, view->size(), background);
+    saveWindow(&host, name);
 }
 
 int exitCode()
@@ -89,6 +161,8 @@ int exitCode()
 Backdrop::Backdrop(QWidget* content, QSize size, Painter background)
     : m_content(content)
     , m_previousParent(content->parentWidget())
+    , m_previousGeometry(content->geometry())
+    , m_wasHidden(content->isHidden())
     , m_background(std::move(background))
 {
     content->setParent(this);
@@ -99,10 +173,11 @@ Backdrop::Backdrop(QWidget* content, QSize size, Painter background)
 
 Backdrop::~Backdrop()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->setParent(m_previousParent);
-    }
+    if (!m_content)
+        return;
+    m_content->setParent(m_previousParent);
+    m_content->setGeometry(m_previousGeometry);
+    m_content->setVisible(!m_wasHidden);
 }
 
 void Backdrop::paintEvent(QPaintEvent*)

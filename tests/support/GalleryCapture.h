@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -23,6 +24,11 @@ void runAtBothScales(int argc, char** argv);
 // <folder>/<name>@<ratio>x.png.
 void saveWindow(QWidget* window, const QString& name);
 
+// The picture of a view over a background it does not draw itself (a page colour, the popover's
+// backdrop): a view that is a window gets the background painted under it unless it fills its own,
+// and outside its mask; any other view is shown in a Backdrop window of its size.
+void saveOver(QWidget* view, const QString& name, const std::function<void(QPainter&, const QSize&)>& background);
+
 // main's exit code: 0 when every picture of both runs was written.
 int exitCode();
 
@@ -30,8 +36,8 @@ int exitCode();
 void settle();
 
 // A top-level window that paints a background under a view that draws none of its own (a popover
-// tab, a sheet over its page): the view fills the window. The view is handed back, not deleted, when
-// the backdrop goes.
+// tab, a sheet over its page): the view fills the window. The view goes back where it was, not
+// deleted, when the backdrop goes.
 class Backdrop final : public QWidget {
 public:
     using Painter = std::function<void(QPainter&, const QSize&)>;
@@ -46,6 +52,8 @@ protected:
 private:
     QPointer<QWidget> m_content;
     QWidget* m_previousParent { nullptr };
+    QRect m_previousGeometry;
+    bool m_wasHidden { false };
     Painter m_background;
 };
 
