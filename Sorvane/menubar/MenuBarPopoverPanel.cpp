@@ -190,7 +190,8 @@ bool MenuBarPopoverPanel::event(QEvent* event)
 
 void MenuBarPopoverPanel::mousePressEvent(QMouseEvent* event)
 {
-    // The shadow is drawn, not there: a press on it is a press beside the panel.
+    // The shadow is drawn, not there: a press on it is a press beside the panel. (Where the desktop can,
+    // such presses go to the window below instead and never arrive here.)
     if (!rect().marginsRemoved(shadowMargins()).contains(event->position().toPoint())) {
         handleOutsidePress(event->globalPosition().toPoint());
         event->accept();
@@ -216,6 +217,8 @@ void MenuBarPopoverPanel::applyShape()
     // Without a compositor the transparent corners would show black; the mask cuts them off. With one
     // the corners blend, antialiased, and the shadow shows around them.
     const bool masked = m_compositing ? !*m_compositing : QGuiApplication::platformName() == QLatin1String("xcb");
+    if (m_setInputArea && m_compositing)
+        m_setInputArea(masked ? QRect() : rect().marginsRemoved(shadowMargins()));
     if (!masked) {
         if (!mask().isEmpty())
             clearMask();
@@ -223,6 +226,13 @@ void MenuBarPopoverPanel::applyShape()
     }
     const QPainterPath outline = continuousRoundedRect(QRectF(rect()), cornerRadius);
     setMask(QRegion(outline.toFillPolygon().toPolygon()));
+}
+
+void MenuBarPopoverPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window the toolkit made anew has lost its input area.
+    applyShape();
 }
 
 void MenuBarPopoverPanel::paintEvent(QPaintEvent* event)

@@ -58,6 +58,9 @@ public:
     // Whether a compositing manager runs; until told, the panel is masked on X11 and merely
     // translucent elsewhere.
     void setCompositing(bool compositing);
+    // How the window lets presses on its shadow through to what lies below; given the content's area in
+    // window coordinates, or an empty one for the whole window.
+    void setInputAreaSetter(std::function<void(const QRect&)> setter) { m_setInputArea = std::move(setter); }
     std::optional<bool> compositing() const { return m_compositing; }
     QMargins shadowMargins() const;
     // The content's frame in global coordinates, inside the shadow's margin.
@@ -87,6 +90,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applyFrame(const QRect& frame);
@@ -100,6 +104,7 @@ private:
     GlobalPressSource* m_globalPresses { nullptr };
     std::function<std::optional<QRect>()> m_statusItemArea;
     std::optional<bool> m_compositing;
+    std::function<void(const QRect&)> m_setInputArea;
     // The shadow as last drawn, for the panel's size and pixel ratio.
     QImage m_shadow;
     QVariantAnimation* m_resizeAnimation { nullptr };

@@ -66,6 +66,10 @@ void PopoverHost::followCompositor()
     if (!m_windowHints || !m_panel || m_followsCompositor)
         return;
     m_followsCompositor = true;
+    m_panel->setInputAreaSetter([this](const QRect& area) {
+        if (m_windowHints && m_panel)
+            m_windowHints->setInputArea(*m_panel, area);
+    });
     m_panel->setCompositing(m_windowHints->hasCompositor());
     QPointer<MenuBarPopoverPanel> panel(m_panel);
     m_windowHints->watchCompositor(*m_panel, [panel](bool running) {

@@ -5,11 +5,14 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
@@ -209,4 +212,43 @@ void X11FloatingWindowHints::watchCompositor(QObject& context, std::function<voi
         m_watch = std::make_unique<CompositorWatch>(connection, xfixes->first_event, compositorSelection(connection));
     }
     m_watch->add(context, std::move(changed));
+}
+
+void X11FloatingWindowHints::setInputArea(QWidget& window, const QRect& area)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !window.testAttribute(Qt::WA_WState_Created))
+        return;
+    const double ratio = window.devicePixelRatioF();
+    const QRect native(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
+    // The frame the window manager put around the window takes presses too: it gets the same area, moved
+    // by where the window sits in it, up to the root.
+    const xcb_window_t root = rootWindow(connection);
+    const auto client = xcb_window_t(window.winId());
+    xcb_window_t current = client;
+    while (current != XCB_WINDOW_NONE && current != root) {
+        if (area.isEmpty()) {
+            xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, current, 0, 0, XCB_PIXMAP_NONE);
+        } else {
+            int16_t dx = 0;
+            int16_t dy = 0;
+            if (current != client) {
+                xcb_translate_coordinates_reply_t* offset = xcb_translate_coordinates_reply(
+                    connection, xcb_translate_coordinates(connection, client, current, 0, 0), nullptr);
+                if (offset) {
+                    dx = offset->dst_x;
+                    dy = offset->dst_y;
+                }
+                free(offset);
+            }
+            const xcb_rectangle_t rectangle { int16_t(native.x() + dx), int16_t(native.y() + dy),
+                uint16_t(native.width()), uint16_t(native.height()) };
+            xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, current,
+                0, 0, 1, &rectangle);
+        }
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, current), nullptr);
+        current = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+        free(tree);
+    }
+    xcb_flush(connection);
 }

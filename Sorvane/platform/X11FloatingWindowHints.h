@@ -19,6 +19,7 @@ public:
     void apply(QWidget& window, Kind kind) override;
     bool hasCompositor() const override;
     void watchCompositor(QObject& context, std::function<void(bool running)> changed) override;
+    void setInputArea(QWidget& window, const QRect& area) override;
 
 private:
     class CompositorWatch;

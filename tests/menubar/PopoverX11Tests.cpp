@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QList>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -179,6 +180,23 @@ bool isBoundingShaped(WId window)
         xcb_shape_query_extents_reply(connection, xcb_shape_query_extents(connection, xcb_window_t(window)), nullptr),
         &std::free);
     return reply && reply->bounding_shaped;
+}
+
+// The rectangles of the window's input region, in device pixels of the window.
+QList<QRect> inputRegion(WId window)
+{
+    xcb_connection_t* connection = toolkitX11Connection();
+    std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> reply(
+        xcb_shape_get_rectangles_reply(
+            connection, xcb_shape_get_rectangles(connection, xcb_window_t(window), XCB_SHAPE_SK_INPUT), nullptr),
+        &std::free);
+    QList<QRect> rectangles;
+    if (!reply)
+        return rectangles;
+    const xcb_rectangle_t* items = xcb_shape_get_rectangles_rectangles(reply.get());
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i)
+        rectangles.append(QRect(items[i].x, items[i].y, items[i].width, items[i].height));
+    return rectangles;
 }
 
 // The shown panel as it draws itself, written beside the test as PNG at the screen's pixel ratio.
@@ -374,6 +392,12 @@ TEST(PopoverX11Test, TheMaskGoesWhileACompositingManagerRunsAndTheShadowShows)
         EXPECT_EQ(panel.contentFrame(), content) << "the content stays where it was";
         EXPECT_EQ(panel.geometry(), content.marginsAdded(panel.shadowMargins()));
         ASSERT_GT(panel.shadowMargins().bottom(), 0);
+        const double pixels = panel.devicePixelRatioF();
+        const QRect contentInWindow(QPoint(panel.shadowMargins().left(), panel.shadowMargins().top()), content.size());
+        EXPECT_EQ(inputRegion(panel.winId()),
+            QList<QRect> {
+                QRectF(QRectF(contentInWindow).topLeft() * pixels, QSizeF(contentInWindow.size()) * pixels).toRect() })
+            << "presses on the shadow go to what lies below";
 
         const QImage screen = saveScreen(panel, QStringLiteral("popover-with-compositor"));
         const double ratio = screen.devicePixelRatio();
@@ -402,4 +426,7 @@ TEST(PopoverX11Test, TheMaskGoesWhileACompositingManagerRunsAndTheShadowShows)
     EXPECT_FALSE(panel.mask().isEmpty());
     EXPECT_TRUE(isBoundingShaped(panel.winId()));
     EXPECT_EQ(panel.geometry(), content);
+    EXPECT_EQ(inputRegion(panel.winId()),
+        QList<QRect> { QRect(QPoint(0, 0), (QSizeF(content.size()) * panel.devicePixelRatioF()).toSize()) })
+        << "the whole window takes presses again";
 }
