@@ -1,4 +1,7 @@
 #include "PopoverRig.h"
+#include "menubar/ContextMenuActions.h"
+#include "menubar/MenuBarContextMenu.h"
+#include "menubar/MenuBarController.h"
 #include "menubar/MenuBarPopoverPanel.h"
 #include "menubar/MenuBarRootView.h"
 #include "menubar/PopoverGeometry.h"
@@ -13,6 +16,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QList>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
@@ -289,6 +293,30 @@ TEST_F(TrayPopoverTest, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickO
     clickAt(icon.geometry().center());
     EXPECT_TRUE(waitFor([&] { return !p->host->isShown(); })) << "a second click on the icon closes it";
     EXPECT_FALSE(waitFor([&] { return p->host->isShown(); }, 600)) << "and it stays closed";
+}
+
+// The XEmbed tray pops our own menu at the pointer on a right click; it opens 4 px below the pointer.
+TEST_F(TrayPopoverTest, ARightClickOpensTheMenuFourPixelsBelowThePointer)
+{
+    MenuBarController menuBar;
+    ContextMenuActions actions(
+        *p->rig.state, menuBar, p->rig.application, p->rig.clock, ContextMenuActions::Windows {});
+    MenuBarContextMenu contextMenu(*p->rig.state, menuBar.popoverSuppression(), actions);
+    icon().setContextMenu(contextMenu.menu());
+    QMenu& menu = *contextMenu.menu();
+
+    const QPoint pointer = icon().geometry().center();
+    run(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(pointer.x()), QString::number(pointer.y()),
+            QStringLiteral("click"), QStringLiteral("3") });
+    ASSERT_TRUE(waitFor([&] { return menu.isVisible(); })) << "a right click opens the menu";
+    EXPECT_TRUE(waitFor([&] { return menu.frameGeometry().top() == pointer.y() + MenuBarContextMenu::pointerOffset; }))
+        << "top at " << menu.frameGeometry().top() << ", pointer at " << pointer.y();
+    // At the screen's right edge the menu moves left as far as it must.
+    EXPECT_TRUE(menu.frameGeometry().left() <= pointer.x() && pointer.x() <= menu.frameGeometry().right());
+    saveScreen(menu, QStringLiteral("tray-menu"));
+    menu.hide();
+    icon().setContextMenu(nullptr);
 }
 
 TEST_F(TrayPopoverTest, AClickInAnotherApplicationClosesThePopoverWithoutFocusAClickOnItOrTheIconDoesNot)
