@@ -1,12 +1,16 @@
 #include "platform/IcalCalendarFiles.h"
 #include "platform/IcalCalendarSource.h"
+#include "support/CraftedCalendar.h"
 #include "support/ManualClock.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -122,13 +126,52 @@ void BM_HostileCalendarQuestionOnTheAskingThread(benchmark::State& state)
 }
 BENCHMARK(BM_HostileCalendarQuestionOnTheAskingThread)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
+// The first question about each crafted file (read, digested and expanded afresh), as a worker meets it
+// when the file has just arrived.
+void BM_CraftedCalendarFirstQuestion(benchmark::State& state)
+{
+    const CraftedCalendar crafted = CraftedCalendar::all().at(size_t(state.range(0)));
+    state.SetLabel(crafted.name);
+    changedFileQuestion(state, crafted.text);
+}
+BENCHMARK(BM_CraftedCalendarFirstQuestion)
+    ->DenseRange(0, int(CraftedCalendar::all().size()) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The slowest of the first three questions (a minute apart) about each crafted file.
+void printWorstCraftedFile()
+{
+    QString worstName;
+    qint64 worstNanoseconds = 0;
+    for (const CraftedCalendar& crafted : CraftedCalendar::all()) {
+        CalendarFolder folder(crafted.text);
+        IcalCalendarFiles files;
+        const Date now = ManualClock::localDate(2026, 3, 9, 10, 0);
+        for (int question = 0; question < 3; ++question) {
+            QElapsedTimer timer;
+            timer.start();
+            benchmark::DoNotOptimize(files.events(now + 60.0 * question, now + 60.0 * question + 1800));
+            if (timer.nsecsElapsed() > worstNanoseconds) {
+                worstNanoseconds = timer.nsecsElapsed();
+                worstName = QString::fromUtf8(crafted.name);
+            }
+        }
+    }
+    std::printf("Worst crafted calendar file: %s, %.1f ms for one question\n", qPrintable(worstName),
+        double(worstNanoseconds) / 1e6);
+}
+
 }
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    // The crafted files' warnings are expected here.
+    QLoggingCategory::setFilterRules(QStringLiteral("com.sorvane.app.Session.warning=false"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printWorstCraftedFile();
     return 0;
 }

@@ -31,7 +31,7 @@ protected:
         painter.setBrush(withOpacity(color, 0.14));
         painter.drawPath(continuousRoundedRect(QRectF(rect()), 10));
         const QRectF symbol(QPointF(11, 11), QSizeF(18, 18));
-        SymbolCatalog::paint(painter, AboutLevelRow::symbol(m_level), symbol, color);
+        SymbolCatalog::paint(painter, symbolName(m_level), symbol, color);
     }
 
 private:
@@ -55,21 +55,6 @@ AboutLevelRow::AboutLevelRow(CognitiveLoadLevel level, QWidget* parent)
     texts->addWidget(new WrappingText(sentence(level), AboutStyle::systemFont(11), Palette::textSecondary()));
     row->addLayout(texts, 1);
     setAccessibleName(displayName(level));
-}
-
-QString AboutLevelRow::symbol(CognitiveLoadLevel level)
-{
-    switch (level) {
-    case CognitiveLoadLevel::fresh:
-        return QStringLiteral("circle.dotted");
-    case CognitiveLoadLevel::focused:
-        return QStringLiteral("circle");
-    case CognitiveLoadLevel::fatigued:
-        return QStringLiteral("circle.bottomhalf.filled");
-    case CognitiveLoadLevel::overloaded:
-        return QStringLiteral("exclamationmark.circle.fill");
-    }
-    return QStringLiteral("circle");
 }
 
 QString AboutLevelRow::sentence(CognitiveLoadLevel level)

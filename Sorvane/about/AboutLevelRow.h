@@ -13,7 +13,6 @@ public:
 
     CognitiveLoadLevel level() const { return m_level; }
 
-    static QString symbol(CognitiveLoadLevel level);
     static QString sentence(CognitiveLoadLevel level);
 
 protected:

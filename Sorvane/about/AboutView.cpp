@@ -166,7 +166,7 @@ QWidget* AboutView::buildContent()
     levelStack->setSpacing(8);
     for (const auto& entry : RawValueTraits<CognitiveLoadLevel>::entries)
         levelStack->addWidget(new AboutLevelRow(entry.value));
-    stack->addWidget(section(QStringLiteral("What the menu bar icon means"), levels));
+    stack->addWidget(section(L10n::literal("What the tray icon means"), levels));
 
     // 6. What the user controls, two by two.
     auto* controls = new QWidget;

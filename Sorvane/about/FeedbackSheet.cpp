@@ -241,6 +241,7 @@ void FeedbackSheet::setStatus(Status status)
 {
     m_status = status;
     refresh();
+    emit statusChanged(status);
 }
 
 void FeedbackSheet::refresh()

@@ -50,6 +50,10 @@ public:
     // The failure line, shown only after a failed post.
     WrappingText* failureLine() const { return m_failureLine; }
 
+signals:
+    // The form changed face or gained or lost its failure line: its height may have changed.
+    void statusChanged(FeedbackSheet::Status status);
+
 private:
     void finish(std::optional<int> httpStatus);
     void setStatus(Status status);

@@ -45,11 +45,21 @@ void FeedbackWindowController::build()
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sheet, 0, Qt::AlignTop);
-    const int fitting = std::min(sheet->heightForWidth(FeedbackSheet::sheetWidth), maximumHeight);
-    window->setFixedSize(FeedbackSheet::sheetWidth, fitting > 0 ? fitting : fallbackHeight);
-
-    // Closing the form closes this window only; a sheet elsewhere has its own presentation.
-    connect(sheet, &SheetContent::dismissRequested, window, &QWidget::close);
     m_window = window;
     m_sheet = sheet;
+    fitToForm();
+
+    // The failure line and the sent face change the form's height: the window follows, so that no
+    // field is squeezed over another.
+    connect(sheet, &FeedbackSheet::statusChanged, this, &FeedbackWindowController::fitToForm);
+    // Closing the form closes this window only; a sheet elsewhere has its own presentation.
+    connect(sheet, &SheetContent::dismissRequested, window, &QWidget::close);
+}
+
+void FeedbackWindowController::fitToForm()
+{
+    if (!m_window || !m_sheet)
+        return;
+    const int fitting = std::min(m_sheet->heightForWidth(FeedbackSheet::sheetWidth), maximumHeight);
+    m_window->setFixedSize(FeedbackSheet::sheetWidth, fitting > 0 ? fitting : fallbackHeight);
 }

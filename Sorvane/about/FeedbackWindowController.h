@@ -8,11 +8,11 @@ class ApplicationActivating;
 class FeedbackTransport;
 class QWidget;
 
-// The standalone feedback window opened from the tray menu: 440 wide, as tall as the form, not
-// resizable and without a close box (the form's close button and "Done" close it). Asking again
-// while it is open brings the same window, text and all, to the front; once closed, the next
-// request builds a fresh, empty form. It activates the application and leaves the taskbar presence
-// as it is.
+// The standalone feedback window opened from the tray menu: 440 wide, as tall as the form in each of
+// its states, not resizable by the user and without a close box (the form's close button and "Done"
+// close it). Asking again while it is open brings the same window, text and all, to the front; once
+// closed, the next request builds a fresh, empty form. It activates the application and leaves the
+// taskbar presence as it is.
 class FeedbackWindowController final : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +30,7 @@ public:
 
 private:
     void build();
+    void fitToForm();
 
     FeedbackTransport* m_transport { nullptr };
     ApplicationActivating* m_application { nullptr };

@@ -2,9 +2,7 @@
 
 #include "about/AboutStyle.h"
 #include "about/SheetControls.h"
-#include "about/SheetOverlay.h"
 #include "about/WrappingText.h"
-#include "app/AppState.h"
 #include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
 #include "model/L10n.h"
@@ -37,33 +35,4 @@ SupportThankYouSheet::SupportThankYouSheet(QWidget* parent)
     m_doneButton = SheetControls::doneButton();
     stack->addWidget(m_doneButton);
     connect(m_doneButton, &QAbstractButton::clicked, this, &SheetContent::dismissRequested);
-}
-
-SupportThankYouPresenter::SupportThankYouPresenter(AppState& appState, QWidget* host)
-    : QObject(host)
-    , m_appState(appState)
-    , m_host(host)
-{
-    connect(&appState, &AppState::showSupportThankYouChanged, this, &SupportThankYouPresenter::follow);
-    follow();
-}
-
-SupportThankYouSheet* SupportThankYouPresenter::sheet() const
-{
-    return m_overlay ? qobject_cast<SupportThankYouSheet*>(m_overlay->sheet()) : nullptr;
-}
-
-void SupportThankYouPresenter::follow()
-{
-    if (!m_host)
-        return;
-    if (m_appState.showSupportThankYou() && !m_overlay) {
-        m_overlay = SheetOverlay::present(m_host, new SupportThankYouSheet);
-        connect(m_overlay, &SheetOverlay::dismissed, this, [this] {
-            m_overlay = nullptr;
-            m_appState.setShowSupportThankYou(false);
-        });
-    } else if (!m_appState.showSupportThankYou() && m_overlay) {
-        m_overlay->dismiss();
-    }
 }

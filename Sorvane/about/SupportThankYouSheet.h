@@ -2,15 +2,10 @@
 
 #include "about/SheetContent.h"
 
-#include <QObject>
-#include <QPointer>
-
-class AppState;
 class InteractiveButton;
-class SheetOverlay;
 
-// The thank-you note shown after a donation checkout sends the user back. "Done" asks the
-// presenter to close it.
+// The thank-you note shown after a donation checkout sends the user back (the popover's root view
+// presents it). "Done" asks the presenter to close it.
 class SupportThankYouSheet final : public SheetContent {
     Q_OBJECT
 public:
@@ -22,21 +17,4 @@ public:
 
 private:
     InteractiveButton* m_doneButton { nullptr };
-};
-
-// Shows the thank-you sheet over a host (the popover's root) while AppState's showSupportThankYou
-// is true; dismissing it writes the flag back to false. The sheet itself never writes the flag.
-class SupportThankYouPresenter final : public QObject {
-    Q_OBJECT
-public:
-    SupportThankYouPresenter(AppState& appState, QWidget* host);
-
-    SupportThankYouSheet* sheet() const;
-
-private:
-    void follow();
-
-    AppState& m_appState;
-    QPointer<QWidget> m_host;
-    QPointer<SheetOverlay> m_overlay;
 };

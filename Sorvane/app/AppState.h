@@ -45,6 +45,7 @@
 #include <optional>
 
 class ModelContext;
+struct CalendarContext;
 class StoredFocusSession;
 class StoredSettings;
 
@@ -338,7 +339,7 @@ private:
     Result<std::shared_ptr<StoredSettings>, StoreError> fetchSettingsRow() const;
     void publishSessionFromService();
     void decidePrompt(const ActivitySnapshot& snapshot, const CognitiveLoadSnapshot& load, double cycleSeconds,
-        int promptCreditMinutes);
+        int promptCreditMinutes, const std::optional<CalendarContext>& calendar);
     void presentPrompt(const RecoveryPrompt& prompt);
     void settlePromptAsDismissed(bool closeWindow);
     struct PartitionScan;

@@ -1,10 +1,10 @@
 #include "app/AppState.h"
 
 #include "app/ActivitySampling.h"
-#include "model/DurationText.h"
 #include "app/PromptDecision.h"
 #include "engines/RecoveryTriggerEngine.h"
 #include "engines/TimeOfDayBucket.h"
+#include "model/DurationText.h"
 #include "services/CalendarContextProviding.h"
 #include "services/WeatherContextProviding.h"
 
@@ -87,15 +87,18 @@ void AppState::evaluate()
     assign(m_dashboardTitle, texts.title, &AppState::dashboardTitleChanged);
     assign(m_dashboardSubtitle, texts.detail, &AppState::dashboardSubtitleChanged);
 
-    decidePrompt(snapshot, load, cycleSeconds, band.promptCreditMinutes);
+    // Asked on every evaluation, not only when a prompt is due: the source answers later, from its cache
+    // or its worker, so asking only at composition time would hand a prompt the previous prompt's answer.
+    const std::optional<CalendarContext> calendar = m_calendarService->currentContext(calendarHorizonMinutes);
+    decidePrompt(snapshot, load, cycleSeconds, band.promptCreditMinutes, calendar);
 
     cycle.recoveryScore = PromptDecision::decayedRecoveryScore(cycle.recoveryScore, m_sessionState, load.score);
     syncRecoveryState();
     updateMenuBarTooltip();
 }
 
-void AppState::decidePrompt(
-    const ActivitySnapshot& snapshot, const CognitiveLoadSnapshot& load, double cycleSeconds, int promptCreditMinutes)
+void AppState::decidePrompt(const ActivitySnapshot& snapshot, const CognitiveLoadSnapshot& load, double cycleSeconds,
+    int promptCreditMinutes, const std::optional<CalendarContext>& calendar)
 {
     RecoveryService& cycle = m_recoveryService;
     const bool gateOpen = PromptDecision::isGateOpen({
@@ -130,7 +133,7 @@ void AppState::decidePrompt(
         promptUsage(m_sessionAppUsageTracker.usageSummary(snapshot, current, m_currentSessionDuration)), m_personality,
         load.level, cycle.lastPromptCopyKey);
     RecoveryPrompt prompt = PromptDecision::makePrompt(*level, composition, QUuid::createUuid());
-    if (std::optional<CalendarContext> calendar = m_calendarService->currentContext(calendarHorizonMinutes)) {
+    if (calendar) {
         if (auto adapted = PromptDecision::adaptedForMeeting(
                 prompt, calendar->hasMeetingWithinMinutes, calendar->nextMeetingTitle, QUuid::createUuid()))
             prompt = std::move(*adapted);

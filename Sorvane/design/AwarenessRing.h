@@ -36,6 +36,7 @@ public:
     // Animates to the new value over 0.9 s, arc end and dot together.
     void setProgress(double progress);
     void setTint(const QColor& tint);
+    QColor tint() const { return m_tint; }
     void setLoadLevel(CognitiveLoadLevel level);
     CognitiveLoadLevel loadLevel() const { return m_loadLevel; }
     double ringSize() const { return m_size; }

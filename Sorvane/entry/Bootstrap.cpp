@@ -2,7 +2,6 @@
 
 #include "app/ActivityMonitorSampler.h"
 #include "app/InterruptService.h"
-#include "services/QtTickTimer.h"
 #include "entry/ProductionServices.h"
 #include "model/Clock.h"
 #include "model/UserDefaults.h"
@@ -21,6 +20,7 @@
 #include "services/PermissionsManager.h"
 #include "services/PreviewHost.h"
 #include "services/QtDelayScheduler.h"
+#include "services/QtTickTimer.h"
 #include "services/UpdaterService.h"
 
 #include <QCoreApplication>
@@ -70,6 +70,7 @@ ProductionServices::ProductionServices(StoreOpening::OpenedStore opened, UserDef
     else
         modalWindowSystem = std::make_unique<GenericModalWindowSystem>();
     menuBar.setPopoverWindowHints(&bannerHints);
+    menuBar.setGlobalPressSource(sensing->globalPresses());
     windowFactory = std::make_unique<RecoveryWindowFactory>(
         RecoveryWindowFactory::Services { &bannerHints, *modalWindowSystem, windowScheduler });
     windowPresenter = std::make_unique<InterruptWindowController>(InterruptWindowController::Services {

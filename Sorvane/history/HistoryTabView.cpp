@@ -14,8 +14,8 @@ HistoryTabView::HistoryTabView(ContextSource contextSource, const Clock& clock, 
 {
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(16, 14, 16, 16);
-    stack->setSpacing(22);
+    stack->setContentsMargins(16, 16, 16, 12);
+    stack->setSpacing(32);
     m_weekly = new WeeklyReflectionView(contextSource, clock, content);
     m_timeline = new RecoveryTimelineView(std::move(contextSource), clock, content);
     stack->addWidget(m_weekly);

@@ -1,5 +1,6 @@
 #include "history/TimelineWording.h"
 
+#include "design/Formatters.h"
 #include "design/Palette.h"
 #include "history/TimelineAssembly.h"
 #include "model/AppCategory.h"
@@ -36,7 +37,7 @@ QString dayLabel(Date day, Date now)
     const qint64 daysBack = date.daysTo(today);
     if (!date.isValid() || !today.isValid() || daysBack < 7)
         return locale.toString(date, QStringLiteral("dddd"));
-    return locale.toString(date, QStringLiteral("ddd, MMM d"));
+    return locale.toString(date, weekdayMonthDayFormat(locale));
 }
 
 namespace {
@@ -232,8 +233,8 @@ QString startLine(Date date)
 QString timeTooltip(Date date)
 {
     const QLocale locale = L10n::locale();
-    return locale.toString(
-        date.toQDateTime(), QStringLiteral("ddd, MMM d, ") + locale.timeFormat(QLocale::ShortFormat));
+    return locale.toString(date.toQDateTime(),
+        weekdayMonthDayFormat(locale) + QStringLiteral(", ") + locale.timeFormat(QLocale::ShortFormat));
 }
 
 Chip reflectionChip(ReflectionOutcome outcome)

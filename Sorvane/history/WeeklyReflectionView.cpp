@@ -2,11 +2,13 @@
 
 #include "design/GlassSurface.h"
 #include "design/Palette.h"
+#include "design/TabularFigures.h"
 #include "history/HistoryText.h"
 #include "history/WeeklyBarsView.h"
 #include "model/Clock.h"
 #include "model/L10n.h"
 #include "persistence/StatisticsService.h"
+#include "recovery/LineSpacedText.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -37,7 +39,13 @@ WeeklyReflectionView::WeeklyReflectionView(ContextSource contextSource, const Cl
     body->setSpacing(16);
     auto* totals = new QVBoxLayout;
     totals->setSpacing(4);
-    m_total = HistoryText::label(QString(), 30, QFont::DemiBold, Palette::textPrimary());
+    // The total's digits share one width, so a new figure does not shift the ones beside it.
+    m_total = new TabularFiguresLabel;
+    m_total->setTextFormat(Qt::PlainText);
+    m_total->setFont(HistoryText::font(30, QFont::DemiBold));
+    QPalette totalPalette = m_total->palette();
+    totalPalette.setColor(QPalette::WindowText, Palette::textPrimary());
+    m_total->setPalette(totalPalette);
     totals->addWidget(m_total);
     m_summary = HistoryText::label(QString(), 11, QFont::Medium, Palette::textTertiary());
     QFont summaryFont = m_summary->font();
@@ -47,9 +55,8 @@ WeeklyReflectionView::WeeklyReflectionView(ContextSource contextSource, const Cl
     body->addLayout(totals);
     m_bars = new WeeklyBarsView(m_card);
     body->addWidget(m_bars);
-    m_caption = HistoryText::label(QString(), 12, QFont::Normal, Palette::textSecondary());
-    m_caption->setFont(HistoryText::font(12, QFont::Normal, true));
-    m_caption->setWordWrap(true);
+    m_caption = new LineSpacedText(
+        QString(), HistoryText::font(12, QFont::Normal, true), Palette::textSecondary(), 2, Qt::AlignLeft);
     body->addWidget(m_caption);
     layout->addWidget(m_card);
 

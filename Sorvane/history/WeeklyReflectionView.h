@@ -8,6 +8,7 @@
 
 class Clock;
 class GlassCard;
+class LineSpacedText;
 class ModelContext;
 class QLabel;
 class WeeklyBarsView;
@@ -32,6 +33,8 @@ public:
     bool showsEmptyState() const;
     QString totalText() const;
     QString captionText() const;
+    QLabel* totalLabel() const { return m_total; }
+    LineSpacedText* captionView() const { return m_caption; }
     int loadCount() const { return m_loadCount; }
 
 protected:
@@ -51,5 +54,5 @@ private:
     QLabel* m_total { nullptr };
     QLabel* m_summary { nullptr };
     WeeklyBarsView* m_bars { nullptr };
-    QLabel* m_caption { nullptr };
+    LineSpacedText* m_caption { nullptr };
 };

@@ -1,8 +1,10 @@
 #include "menubar/DashboardView.h"
 
 #include "app/AppState.h"
+#include "design/AccessibleGroup.h"
 #include "design/AwarenessRing.h"
 #include "design/CharacterHoverIconView.h"
+#include "design/Formatters.h"
 #include "design/GenericHoverIcon.h"
 #include "design/GlassSurface.h"
 #include "design/Palette.h"
@@ -12,6 +14,7 @@
 #include "design/PopoverScrollArea.h"
 #include "design/Shape.h"
 #include "design/SymbolCatalog.h"
+#include "menubar/DashboardPromptSlot.h"
 #include "menubar/PopoverContentFactory.h"
 #include "menubar/PopoverFonts.h"
 #include "model/Clock.h"
@@ -68,8 +71,12 @@ DashboardView::DashboardView(
     m_content->setObjectName(QStringLiteral("dashboardContent"));
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(16, 16, 16, 12);
-    m_column->setSpacing(32);
+    // The prompt's slot holds the space under its card itself, so that an empty one takes no room.
+    m_column->setSpacing(0);
     m_column->addWidget(buildStatusSection());
+    m_column->addSpacing(DashboardPromptSlot::gap);
+    m_promptSlot = new DashboardPromptSlot(m_content);
+    m_column->addWidget(m_promptSlot);
     m_column->addWidget(buildStartSection());
 
     m_scroll = new PopoverAdaptiveScroll(maxHeight, m_content, this);
@@ -102,13 +109,16 @@ QWidget* DashboardView::buildStatusSection()
     m_pausedCard = buildPausedCard();
     column->addWidget(m_pausedCard);
 
-    QVBoxLayout* awareness = nullptr;
-    QWidget* group = transparentColumn(section, awareness, 14);
+    // The ring and its two texts are read as one element: the title, a space and the subtitle.
+    m_awarenessGroup = new AccessibleGroup(section);
+    auto* awareness = new QVBoxLayout(m_awarenessGroup);
+    awareness->setContentsMargins(0, 0, 0, 0);
+    awareness->setSpacing(14);
     m_ring = new AwarenessRing(0, Palette::fresh(), ringSize, ringLineWidth, CognitiveLoadLevel::fresh);
     // The ring lays out its 120 px; its halo and glow draw over the neighbours' spacing.
     awareness->addWidget(m_ring, 0, Qt::AlignHCenter);
     QVBoxLayout* texts = nullptr;
-    QWidget* textBox = transparentColumn(group, texts, 6);
+    QWidget* textBox = transparentColumn(m_awarenessGroup, texts, 6);
     m_title = PopoverFonts::label(QString(), 18, QFont::DemiBold, Palette::textPrimary(), textBox);
     m_subtitle = PopoverFonts::label(QString(), 13, QFont::Normal, Palette::textSecondary(), textBox);
     for (QLabel* label : { m_title, m_subtitle }) {
@@ -117,7 +127,7 @@ QWidget* DashboardView::buildStatusSection()
         texts->addWidget(label);
     }
     awareness->addWidget(textBox);
-    column->addWidget(group);
+    column->addWidget(m_awarenessGroup);
     return section;
 }
 
@@ -229,9 +239,10 @@ std::optional<QString> DashboardView::pausedDetail(bool isPaused, const std::opt
         return std::nullopt;
     if (pausedUntil) {
         // The short time, without seconds even where the locale's short format has them.
-        QString format = QLocale().timeFormat(QLocale::ShortFormat);
+        const QLocale locale = L10n::locale();
+        QString format = locale.timeFormat(QLocale::ShortFormat);
         format.remove(QStringLiteral(":ss"));
-        return L10n::text("Resumes %1", "Resumes %1").arg(QLocale().toString(pausedUntil->time(), format));
+        return L10n::text("Resumes %1", "Resumes %1").arg(locale.toString(pausedUntil->time(), format));
     }
     return L10n::text("Your session stays frozen until you resume.", "Your session stays frozen until you resume.");
 }
@@ -256,7 +267,7 @@ void DashboardView::showEvent(QShowEvent* event)
 void DashboardView::refreshDate()
 {
     const QDate today = m_clock.now().toQDateTime().date();
-    m_date->setText(QLocale().toString(today, QStringLiteral("ddd, MMM d")));
+    m_date->setText(formatWeekdayMonthDay(today));
 }
 
 void DashboardView::refreshPaused()
@@ -283,7 +294,8 @@ void DashboardView::refreshTexts()
 {
     m_title->setText(m_appState.dashboardTitle());
     m_subtitle->setText(m_appState.dashboardSubtitle());
-    setAccessibleName(m_appState.dashboardTitle() + QLatin1Char(' ') + m_appState.dashboardSubtitle());
+    m_awarenessGroup->setAccessibleName(
+        m_appState.dashboardTitle() + QLatin1Char(' ') + m_appState.dashboardSubtitle());
     refreshDate();
 }
 
@@ -291,22 +303,25 @@ void DashboardView::refreshPrompt()
 {
     const std::optional<RecoveryPrompt>& prompt = m_appState.activePrompt();
     const std::optional<QUuid> id = prompt ? std::optional(prompt->id) : std::nullopt;
-    if (id == m_promptID && (m_promptCard || !id))
+    if (id == m_promptID && (m_promptSlot->card() || !id))
         return;
     m_promptID = id;
-    // The card may be the sender of the change (its own buttons settle the prompt).
-    if (m_promptCard) {
-        m_promptCard->hide();
-        m_promptCard->deleteLater();
-        m_promptCard = nullptr;
-    }
-    if (!prompt)
+    // The card may be the sender of the change (its own buttons settle the prompt): it leaves on later
+    // turns.
+    if (!prompt) {
+        m_promptSlot->removeCard();
         return;
+    }
     PopoverContentFactory::PromptActions actions;
     actions.onLater = [this] { m_appState.snoozePrompt(); };
     actions.onAccept = [this] { startRecoveryNow(); };
     actions.onClose = [this] { m_appState.dismissPromptAndCloseInterrupt(); };
-    m_promptCard = m_factory.makePromptCard(*prompt, std::move(actions), m_content);
-    m_promptCard->setObjectName(QStringLiteral("promptCard"));
-    m_column->insertWidget(1, m_promptCard);
+    QWidget* card = m_factory.makePromptCard(*prompt, std::move(actions), m_content);
+    card->setObjectName(QStringLiteral("promptCard"));
+    m_promptSlot->setCard(card);
+}
+
+QWidget* DashboardView::promptCard() const
+{
+    return m_promptSlot->card();
 }

@@ -11,6 +11,7 @@
 class AppState;
 class AwarenessRing;
 class Clock;
+class DashboardPromptSlot;
 class InteractiveButton;
 class PopoverAdaptiveScroll;
 class QLabel;
@@ -46,10 +47,14 @@ public:
     QWidget* pausedCard() const { return m_pausedCard; }
     QLabel* pausedDetailLabel() const { return m_pausedDetail; }
     InteractiveButton* resumeButton() const { return m_resume; }
+    // The ring with the title and subtitle, read as one element.
+    QWidget* awarenessGroup() const { return m_awarenessGroup; }
     AwarenessRing* ring() const { return m_ring; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* subtitleLabel() const { return m_subtitle; }
-    QWidget* promptCard() const { return m_promptCard; }
+    // The waiting prompt's card; none while no prompt waits, also while a settled prompt's card leaves.
+    QWidget* promptCard() const;
+    DashboardPromptSlot* promptSlot() const { return m_promptSlot; }
     InteractiveButton* tile(RecoveryType type) const;
     PopoverAdaptiveScroll* scroll() const { return m_scroll; }
 
@@ -77,10 +82,11 @@ private:
     QWidget* m_pausedCard { nullptr };
     QLabel* m_pausedDetail { nullptr };
     InteractiveButton* m_resume { nullptr };
+    QWidget* m_awarenessGroup { nullptr };
     AwarenessRing* m_ring { nullptr };
     QLabel* m_title { nullptr };
     QLabel* m_subtitle { nullptr };
-    QPointer<QWidget> m_promptCard;
+    DashboardPromptSlot* m_promptSlot { nullptr };
     std::optional<QUuid> m_promptID;
     std::array<InteractiveButton*, 6> m_tiles {};
 };

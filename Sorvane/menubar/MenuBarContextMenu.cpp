@@ -8,9 +8,11 @@
 #include "services/UpdateChecking.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 
 namespace {
@@ -89,6 +91,7 @@ MenuBarContextMenu::MenuBarContextMenu(
     m_menu->setObjectName(QStringLiteral("sorvaneContextMenu"));
     connect(m_menu.get(), &QMenu::aboutToShow, this, &MenuBarContextMenu::aboutToShow);
     connect(m_menu.get(), &QMenu::aboutToHide, this, &MenuBarContextMenu::aboutToHide);
+    m_menu->installEventFilter(this);
 
     // Everything the menu shows; a change while it is open rebuilds it once per turn of the event loop.
     for (auto signal : { &AppState::activePromptChanged, &AppState::activeRecoveryChanged,
@@ -213,6 +216,22 @@ void MenuBarContextMenu::aboutToShow()
         m_holdsSuppression = true;
         m_suppression.begin();
     }
+}
+
+bool MenuBarContextMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    // The show event comes before the window is mapped, so the menu appears where it is moved to. Only
+    // a menu that opens downward with its top edge at the pointer moves; one turned upward at the bottom
+    // of the screen, or one that would no longer fit, stays where Qt put it.
+    if (watched == m_menu.get() && event->type() == QEvent::Show) {
+        const QPoint pointer = QCursor::pos();
+        const QRect frame = m_menu->geometry();
+        const QScreen* screen = m_menu->screen();
+        if (frame.top() == pointer.y() && frame.left() <= pointer.x() && pointer.x() <= frame.right()
+            && (!screen || frame.bottom() + pointerOffset <= screen->availableGeometry().bottom()))
+            m_menu->move(frame.topLeft() + QPoint(0, pointerOffset));
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MenuBarContextMenu::aboutToHide()

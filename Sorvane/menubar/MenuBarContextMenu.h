@@ -18,7 +18,9 @@ class QMenu;
 // host over DBusMenu (a StatusNotifierItem host); both read the same QMenu. It is rebuilt from AppState
 // every time it opens and follows every change of the state it shows, once per turn of the event loop;
 // an open menu keeps its place (and an open submenu) when only texts and checks change. While open it
-// holds one level of popover suppression. GUI thread only.
+// holds one level of popover suppression. Where the menu pops up as our own window (the XEmbed tray opens
+// it at the pointer), it opens 4 px below the pointer; a host that shows the exported menu places it
+// itself. GUI thread only.
 class MenuBarContextMenu final : public QObject {
     Q_OBJECT
 public:
@@ -39,11 +41,17 @@ public:
         const std::function<void(ContextMenuCommand, std::optional<RecoveryType>)>& perform);
     static QString escapedTitle(const QString& title);
 
+    // How far below the pointer the menu's top edge lies when it opens downward from the pointer.
+    static constexpr int pointerOffset = 4;
+
     // The tray icon was clicked: a host that closed its exported menu without saying so has closed it.
     void statusItemClicked();
 
     // Brings the contents up to date with AppState now.
     void refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void aboutToShow();

@@ -81,17 +81,7 @@ QString MenuBarController::statusSymbolName(CognitiveLoadLevel level, std::optio
         // Breathe shows "wind" here, where every other place shows its lungs.
         return *recoveryType == RecoveryType::breathe ? QStringLiteral("wind") : symbolName(*recoveryType);
     }
-    switch (level) {
-    case CognitiveLoadLevel::fresh:
-        return QStringLiteral("circle.dotted");
-    case CognitiveLoadLevel::focused:
-        return QStringLiteral("circle");
-    case CognitiveLoadLevel::fatigued:
-        return QStringLiteral("circle.bottomhalf.filled");
-    case CognitiveLoadLevel::overloaded:
-        return QStringLiteral("exclamationmark.circle.fill");
-    }
-    return QStringLiteral("circle.dotted");
+    return symbolName(level);
 }
 
 void MenuBarController::updateStatusItem(const MenuBarPresentation& presentation)

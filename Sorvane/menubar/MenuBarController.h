@@ -16,6 +16,7 @@
 
 class AppState;
 class FloatingWindowHinting;
+class GlobalPressSource;
 class PopoverSuppression;
 class QtDelayScheduler;
 class MenuBarPresentation;
@@ -69,6 +70,8 @@ public:
     // What the desktop is told about the popover's window (above, every workspace, no taskbar entry);
     // not owned.
     void setPopoverWindowHints(FloatingWindowHinting* hints);
+    // Presses in every application, so that a click into another one closes the popover; not owned.
+    void setGlobalPressSource(GlobalPressSource* source);
     // What the popover hosts from other parts; after setup(), before the prewarm.
     void setPopoverContent(PopoverContentFactory factory);
     // What the Settings tab reaches besides AppState; before the popover is first built.
@@ -94,5 +97,6 @@ private:
     std::unique_ptr<PopoverSuppression> m_suppression;
     QPointer<PopoverHost> m_popover;
     FloatingWindowHinting* m_popoverWindowHints { nullptr };
+    GlobalPressSource* m_globalPresses { nullptr };
     SettingsServices m_settingsServices;
 };

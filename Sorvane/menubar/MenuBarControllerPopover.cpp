@@ -20,6 +20,7 @@ PopoverHost* MenuBarController::popover()
     m_popover = new PopoverHost(*m_appState, SystemClock::shared(), nullptr, std::move(content), this);
     m_popover->setSuppressionTest([this] { return isPopoverSuppressed(); });
     m_popover->setWindowHints(m_popoverWindowHints);
+    m_popover->setGlobalPressSource(m_globalPresses);
     m_popover->setAnchorProvider([this]() -> std::optional<QRect> {
         if (!m_statusItem)
             return std::nullopt;
@@ -46,6 +47,13 @@ void MenuBarController::setPopoverWindowHints(FloatingWindowHinting* hints)
     m_popoverWindowHints = hints;
     if (m_popover)
         m_popover->setWindowHints(hints);
+}
+
+void MenuBarController::setGlobalPressSource(GlobalPressSource* source)
+{
+    m_globalPresses = source;
+    if (m_popover)
+        m_popover->setGlobalPressSource(source);
 }
 
 void MenuBarController::setPopoverContent(PopoverContentFactory factory)

@@ -66,17 +66,7 @@ QString MenuBarRootView::dashboardTabSymbol(const LayoutState& state)
     }
     if (state.promptWaits && state.selectedTab != Tab::dashboard)
         return QStringLiteral("bell.badge.fill");
-    switch (state.level) {
-    case CognitiveLoadLevel::fresh:
-        return QStringLiteral("circle.dotted");
-    case CognitiveLoadLevel::focused:
-        return QStringLiteral("circle");
-    case CognitiveLoadLevel::fatigued:
-        return QStringLiteral("circle.bottomhalf.filled");
-    case CognitiveLoadLevel::overloaded:
-        return QStringLiteral("exclamationmark.circle.fill");
-    }
-    return QStringLiteral("circle.dotted");
+    return symbolName(state.level);
 }
 
 QString MenuBarRootView::title(Tab tab)

@@ -48,6 +48,36 @@ void PopoverHost::setAnchorProvider(std::function<std::optional<QRect>()> anchor
     m_anchor = std::move(anchor);
 }
 
+void PopoverHost::setWindowHints(FloatingWindowHinting* hints)
+{
+    m_windowHints = hints;
+    followCompositor();
+}
+
+void PopoverHost::setGlobalPressSource(GlobalPressSource* source)
+{
+    m_globalPresses = source;
+    if (m_panel)
+        m_panel->setGlobalPressSource(source);
+}
+
+void PopoverHost::followCompositor()
+{
+    if (!m_windowHints || !m_panel || m_followsCompositor)
+        return;
+    m_followsCompositor = true;
+    m_panel->setInputAreaSetter([this](const QRect& area) {
+        if (m_windowHints && m_panel)
+            m_windowHints->setInputArea(*m_panel, area);
+    });
+    m_panel->setCompositing(m_windowHints->hasCompositor());
+    QPointer<MenuBarPopoverPanel> panel(m_panel);
+    m_windowHints->watchCompositor(*m_panel, [panel](bool running) {
+        if (panel)
+            panel->setCompositing(running);
+    });
+}
+
 MenuBarPopoverPanel* PopoverHost::panel() const
 {
     return m_panel;
@@ -103,14 +133,17 @@ void PopoverHost::makePanelIfNeeded()
     m_rootView = new MenuBarRootView(m_appState, m_clock, m_factory);
     m_rootView->setSizeSink(this);
     m_panel = new MenuBarPopoverPanel(m_rootView);
-    m_panel->resize(m_lastContentSize.isEmpty() ? PopoverGeometry::defaultSize : m_lastContentSize);
+    m_panel->setContentSize(m_lastContentSize.isEmpty() ? PopoverGeometry::defaultSize : m_lastContentSize);
     m_panel->setSuppressionTest([this] { return isSuppressed(); });
+    m_panel->setGlobalPressSource(m_globalPresses);
+    m_panel->setStatusItemArea([this] { return anchor(); });
     m_panel->setMovableByBackground(m_allowsWindowBackgroundDrag);
     connect(m_panel, &MenuBarPopoverPanel::resignedKey, this, &PopoverHost::panelDidResignKey);
     connect(m_panel, &MenuBarPopoverPanel::outsideClicked, this, &PopoverHost::panelDidResignKey);
     connect(m_rootView, &MenuBarRootView::hoverRefreshRequested, m_panel, &MenuBarPopoverPanel::refreshHover);
     // The ending process stops monitoring once; AppState ignores a second call.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_appState.stopMonitoring(); });
+    followCompositor();
     emit panelBuilt();
 }
 
@@ -178,7 +211,7 @@ void PopoverHost::show()
         layout->activate();
     const QSize size = m_lastContentSize.width() > 0 && m_lastContentSize.height() > 0 ? m_lastContentSize
                                                                                        : PopoverGeometry::defaultSize;
-    m_panel->setGeometry(frameFor(size));
+    m_panel->setContentFrame(frameFor(size));
     m_panel->setMovableByBackground(m_allowsWindowBackgroundDrag);
     applyWindowHints();
     m_panel->show();

@@ -17,6 +17,7 @@ class AppState;
 class Clock;
 class DelayScheduler;
 class FloatingWindowHinting;
+class GlobalPressSource;
 class MenuBarPopoverPanel;
 class MenuBarRootView;
 class QScreen;
@@ -44,7 +45,10 @@ public:
     void setContentFactory(PopoverContentFactory factory);
     // Tells the desktop to keep the panel above, on every workspace and out of the taskbar and pager;
     // not owned. Without it the panel carries only Qt's own window flags.
-    void setWindowHints(FloatingWindowHinting* hints) { m_windowHints = hints; }
+    void setWindowHints(FloatingWindowHinting* hints);
+    // Presses in every application, so that a click into another one closes the popover; not owned,
+    // and it must outlive the host. Without one only focus loss and presses on our windows close it.
+    void setGlobalPressSource(GlobalPressSource* source);
     // The tray icon's area in screen pixels; none while there is no tray icon.
     void setAnchorProvider(std::function<std::optional<QRect>()> anchor);
 
@@ -94,6 +98,8 @@ private:
     QScreen* anchorScreen() const;
     QRect frameFor(QSize size) const;
     void applyWindowHints();
+    // Follows the compositing manager: translucent with a shadow while one runs, masked otherwise.
+    void followCompositor();
 
     AppState& m_appState;
     const Clock& m_clock;
@@ -103,6 +109,8 @@ private:
     std::function<bool()> m_isSuppressed;
     std::function<std::optional<QRect>()> m_anchor;
     FloatingWindowHinting* m_windowHints { nullptr };
+    GlobalPressSource* m_globalPresses { nullptr };
+    bool m_followsCompositor { false };
     QPointer<MenuBarPopoverPanel> m_panel;
     QPointer<MenuBarRootView> m_rootView;
     QSize m_lastContentSize { 0, 0 };

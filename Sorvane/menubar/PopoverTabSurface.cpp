@@ -353,23 +353,29 @@ void PopoverTabSurface::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The rounded corners clip only the rows they lie in. The ring's pulse repaints a square in the
-    // middle a dozen times a second: without a clip path, and in row bands, its fills stay on the
-    // GUI thread.
+    // The rounded corners are filled rather than clipped: a clip has hard edges, which show as steps
+    // on them wherever a compositor blends them. The ring's pulse repaints a square in the middle a
+    // dozen times a second, away from the corners: there plain rectangles fill the same pixels, and
+    // in row bands the fills stay on the GUI thread.
     const double cornerRows = 2 * MenuBarRootView::cornerRadius;
-    if (!QRectF(0, cornerRows, width(), height() - 2 * cornerRows).contains(event->region().boundingRect()))
-        painter.setClipPath(continuousRoundedRect(QRectF(rect()), MenuBarRootView::cornerRadius));
-    RowBands::paint(painter, event->region(), [&] { paintBackdrop(painter); });
+    const bool corners
+        = !QRectF(0, cornerRows, width(), height() - 2 * cornerRows).contains(event->region().boundingRect());
+    RowBands::paint(painter, event->region(), [&] { paintBackdrop(painter, corners); });
 }
 
-void PopoverTabSurface::paintBackdrop(QPainter& painter)
+void PopoverTabSurface::paintBackdrop(QPainter& painter, bool corners)
 {
+    QPainterPath outline;
+    if (corners)
+        outline = continuousRoundedRect(QRectF(rect()), MenuBarRootView::cornerRadius);
+    else
+        outline.addRect(QRectF(rect()));
     const QPointF topLeft(0, 0);
     const QPointF bottomRight(width(), height());
     QLinearGradient base(topLeft, bottomRight);
     base.setColorAt(0, backdropTop);
     base.setColorAt(1, backdropBottom);
-    painter.fillRect(rect(), base);
+    painter.fillPath(outline, base);
 
     if (m_root.selectedTab() == Tab::dashboard) {
         const double blend = m_backdropBlend && m_backdropBlend->state() == QAbstractAnimation::Running
@@ -379,7 +385,7 @@ void PopoverTabSurface::paintBackdrop(QPainter& painter)
         level.setColorAt(0, mix(backdropTopColor(m_previousBackdropLevel), backdropTopColor(m_backdropLevel), blend));
         level.setColorAt(
             1, mix(backdropBottomColor(m_previousBackdropLevel), backdropBottomColor(m_backdropLevel), blend));
-        painter.fillRect(rect(), level);
+        painter.fillPath(outline, level);
     }
 
     // The tab bar's bottom hairline.

@@ -59,8 +59,9 @@ private:
 
     void buildTabBar();
     void updateTabButtons();
-    // The base gradient, the load level's gradient on the Now tab and the tab bar's hairline.
-    void paintBackdrop(QPainter& painter);
+    // The base gradient, the load level's gradient on the Now tab and the tab bar's hairline; with
+    // corners, inside the rounded outline.
+    void paintBackdrop(QPainter& painter, bool corners);
     void updateBackdropLevel();
     void layoutLayers();
     void measureDashboard();

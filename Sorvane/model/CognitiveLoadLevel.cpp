@@ -16,3 +16,18 @@ QString displayName(CognitiveLoadLevel level)
     }
     return {};
 }
+
+QString symbolName(CognitiveLoadLevel level)
+{
+    switch (level) {
+    case CognitiveLoadLevel::fresh:
+        return QStringLiteral("circle.dotted");
+    case CognitiveLoadLevel::focused:
+        return QStringLiteral("circle");
+    case CognitiveLoadLevel::fatigued:
+        return QStringLiteral("circle.bottomhalf.filled");
+    case CognitiveLoadLevel::overloaded:
+        return QStringLiteral("exclamationmark.circle.fill");
+    }
+    return QStringLiteral("circle.dotted");
+}

@@ -23,3 +23,5 @@ inline size_t qHash(CognitiveLoadLevel level, size_t seed = 0) noexcept
 }
 
 QString displayName(CognitiveLoadLevel level);
+// The level's symbol on every screen that shows one: the tray icon, the Now tab and the About levels.
+QString symbolName(CognitiveLoadLevel level);

@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingDoneHero.h"
 
+#include "design/Blur.h"
 #include "design/Environment.h"
 #include "design/HeroMarkGraphic.h"
 #include "design/Palette.h"
@@ -10,6 +11,7 @@
 #include <QRadialGradient>
 #include <QShowEvent>
 #include <algorithm>
+#include <cmath>
 
 OnboardingDoneHero::OnboardingDoneHero(DelayScheduler& scheduler, QWidget* parent)
     : QWidget(parent)
@@ -163,6 +165,33 @@ void OnboardingDoneHero::hideEvent(QHideEvent* event)
         cancelSequence();
 }
 
+const QImage& OnboardingDoneHero::glowImage(double devicePixelRatio)
+{
+    // The blurred disc is the same on every frame: drawn and blurred once per pixel ratio.
+    if (!m_glow.isNull() && m_glow.devicePixelRatio() == devicePixelRatio)
+        return m_glow;
+    const double extent = glowRadius + Blur::spread(glowBlurRadius);
+    const int pixels = int(std::ceil(2 * extent * devicePixelRatio));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(devicePixelRatio, devicePixelRatio);
+        painter.translate(extent, extent);
+        QRadialGradient gradient(QPointF(0, 0), glowRadius);
+        gradient.setColorAt(4.0 / glowRadius, withOpacity(Palette::accent(), 0.35));
+        gradient.setColorAt(1, withOpacity(Palette::accent(), 0));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
+        painter.drawEllipse(QPointF(0, 0), glowRadius, glowRadius);
+    }
+    Blur::gaussianBlur(image, glowBlurRadius * devicePixelRatio);
+    image.setDevicePixelRatio(devicePixelRatio);
+    m_glow = image;
+    return m_glow;
+}
+
 void OnboardingDoneHero::paintEvent(QPaintEvent*)
 {
     const double t = now();
@@ -178,12 +207,10 @@ void OnboardingDoneHero::paintEvent(QPaintEvent*)
         painter.translate(center);
         painter.scale(m_glowScale.value(t), m_glowScale.value(t));
         painter.setOpacity(glowOpacity);
-        QRadialGradient gradient(QPointF(0, 0), 80);
-        gradient.setColorAt(0.05, withOpacity(accent, 0.35));
-        gradient.setColorAt(1, withOpacity(accent, 0));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(gradient);
-        painter.drawEllipse(QPointF(0, 0), 80, 80);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QImage& glow = glowImage(painter.device()->devicePixelRatioF());
+        const QSizeF size = QSizeF(glow.size()) / glow.devicePixelRatio();
+        painter.drawImage(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), glow);
         painter.restore();
     }
 

@@ -3,6 +3,7 @@
 #include "design/Animation.h"
 #include "services/DelayScheduler.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -20,6 +21,9 @@ class OnboardingDoneHero final : public QWidget {
 public:
     static constexpr double frameSize = 120;
     static constexpr int side = 160;
+    // The glow: a radial gradient to clear at this radius, blurred by the second.
+    static constexpr double glowRadius = 80;
+    static constexpr double glowBlurRadius = 8;
     // Waits between the phases, each counted from the start of the previous one.
     static constexpr double phase2Delay = 0.85;
     static constexpr double phase3Delay = 0.38;
@@ -43,6 +47,8 @@ public:
             dotOpacity;
     };
     Targets targets() const;
+    // The blurred glow disc at full size, centred in the image.
+    const QImage& glowImage(double devicePixelRatio);
 
     QSize sizeHint() const override { return { side, side }; }
 
@@ -78,4 +84,5 @@ private:
     std::optional<DelayScheduler::Token> m_sequenceToken;
     HeroMarkGraphic* m_mark { nullptr };
     AnimationDriver* m_driver { nullptr };
+    QImage m_glow;
 };

@@ -6,9 +6,11 @@
 #include "about/SheetControls.h"
 #include "about/WrappingText.h"
 #include "app/AppState.h"
+#include "design/Environment.h"
 #include "design/GlassToggle.h"
 #include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
+#include "design/ReplacingSymbol.h"
 #include "design/SymbolCatalog.h"
 #include "model/L10n.h"
 #include "onboarding/OnboardingControls.h"
@@ -27,34 +29,8 @@ namespace {
 
 using OnboardingControls::PaintedBox;
 
-// The 40 x 40 symbol tile of a row: a check mark on lime once granted, else the row's own symbol.
-class PermissionBadge final : public QWidget {
-public:
-    PermissionBadge(QString symbol, bool lit)
-        : m_symbol(std::move(symbol))
-        , m_lit(lit)
-    {
-        setFixedSize(40, 40);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_lit ? withOpacity(Palette::accent(), 0.16) : Palette::glassFill());
-        painter.drawRoundedRect(QRectF(rect()), 10, 10);
-        SymbolCatalog::paint(painter, m_symbol, QRectF(12, 12, 16, 16),
-            m_lit ? Palette::accent() : Palette::textSecondary(), SymbolWeight::medium);
-    }
-
-private:
-    QString m_symbol;
-    bool m_lit { false };
-};
-
-QWidget* stateLabel(const QString& text)
+// "Granted" or "Allowed" on a faint lime capsule; not a button.
+QWidget* stateLabel(QLabel*& text)
 {
     auto* box = new PaintedBox([](QPainter& painter, const QRectF& rect) {
         painter.setPen(Qt::NoPen);
@@ -63,7 +39,8 @@ QWidget* stateLabel(const QString& text)
     });
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(12, 6, 12, 6);
-    layout->addWidget(SheetControls::label(text, AboutStyle::systemFont(11, QFont::DemiBold), Palette::accent()));
+    text = SheetControls::label(QString(), AboutStyle::systemFont(11, QFont::DemiBold), Palette::accent());
+    layout->addWidget(text);
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
 }
@@ -76,6 +53,44 @@ WrappingText* smallText(const QString& text, const QColor& color)
 }
 
 }
+
+// The 40 x 40 symbol tile of a row: a check mark on lime once granted, else the row's own symbol. A
+// new symbol replaces the old one with the replace effect.
+class PermissionBadge final : public QWidget {
+public:
+    PermissionBadge()
+        : m_symbol(new ReplacingSymbol(16, SymbolWeight::medium, this))
+    {
+        setFixedSize(40, 40);
+        m_symbol->setGeometry(12, 12, 16, 16);
+    }
+
+    void setState(const QString& symbol, bool lit, bool animated)
+    {
+        m_symbol->setName(symbol, animated);
+        m_symbol->setColor(lit ? Palette::accent() : Palette::textSecondary());
+        if (lit != m_lit) {
+            m_lit = lit;
+            update();
+        }
+    }
+
+    const ReplacingSymbol* symbol() const { return m_symbol; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_lit ? withOpacity(Palette::accent(), 0.16) : Palette::glassFill());
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+
+private:
+    ReplacingSymbol* m_symbol { nullptr };
+    bool m_lit { false };
+};
 
 OnboardingPermissionsContent::OnboardingPermissionsContent(
     AppState& appState, PermissionsManager& permissions, NotificationService& notifications, QWidget* parent)
@@ -100,22 +115,40 @@ OnboardingPermissionsContent::OnboardingPermissionsContent(
     header->addWidget(subtitle);
     stack->addLayout(header);
 
-    m_rowsLayout = new QVBoxLayout;
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    stack->addLayout(m_rowsLayout);
+    // Built once and brought up to date in place, so that a change shows as itself: a symbol replaced
+    // with its effect, the switch sliding over.
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(10);
+    rows->addWidget(rowView(PermissionRow::Kind::windowTracking));
+    m_windowTrackingHelp = helpBox(PermissionRows::appCopyHint(QCoreApplication::applicationFilePath()));
+    rows->addWidget(m_windowTrackingHelp);
+    rows->addWidget(rowView(PermissionRow::Kind::activitySensing));
+    m_activitySensingHelp = helpBox(PermissionRows::activitySensingHelp());
+    rows->addWidget(m_activitySensingHelp);
+    m_restartHint = new PaintedBox([](QPainter& painter, const QRectF& rect) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(OnboardingControls::blueAccent(), 0.12));
+        painter.drawRoundedRect(rect, 12, 12);
+    });
+    auto* hint = new QVBoxLayout(m_restartHint);
+    hint->setContentsMargins(14, 10, 14, 10);
+    hint->addWidget(smallText(PermissionRows::restartHint(), OnboardingControls::blueAccent()));
+    rows->addWidget(m_restartHint);
+    rows->addWidget(rowView(PermissionRow::Kind::notifications));
+    rows->addWidget(rowView(PermissionRow::Kind::launchAtLogin));
+    stack->addLayout(rows);
     stack->addStretch(1);
 
     for (auto signal :
         { &PermissionsManager::accessibilityGrantedChanged, &PermissionsManager::inputMonitoringGrantedChanged,
             &PermissionsManager::needsRestartForInputMonitoringChanged })
-        connect(&m_permissions, signal, this, &OnboardingPermissionsContent::scheduleRebuild);
-    connect(&m_notifications, &NotificationService::permissionStateChanged, this,
-        &OnboardingPermissionsContent::scheduleRebuild);
+        connect(&m_permissions, signal, this, &OnboardingPermissionsContent::refresh);
     connect(
-        &m_appState, &AppState::isLaunchAtLoginEnabledChanged, this, &OnboardingPermissionsContent::scheduleRebuild);
-    connect(
-        &m_appState, &AppState::launchAtLoginErrorMessageChanged, this, &OnboardingPermissionsContent::scheduleRebuild);
-    rebuild();
+        &m_notifications, &NotificationService::permissionStateChanged, this, &OnboardingPermissionsContent::refresh);
+    connect(&m_appState, &AppState::isLaunchAtLoginEnabledChanged, this, &OnboardingPermissionsContent::refresh);
+    connect(&m_appState, &AppState::launchAtLoginErrorMessageChanged, this, &OnboardingPermissionsContent::refresh);
+    refresh();
 }
 
 PermissionFacts OnboardingPermissionsContent::facts() const
@@ -129,131 +162,105 @@ PermissionFacts OnboardingPermissionsContent::facts() const
 
 InteractiveButton* OnboardingPermissionsContent::actionButton(PermissionRow::Kind kind) const
 {
-    return m_actions.value(kind, nullptr);
+    const RowParts& parts = m_rows[std::size_t(kind)];
+    return parts.action && !parts.action->isHidden() ? parts.action : nullptr;
 }
 
-void OnboardingPermissionsContent::scheduleRebuild()
+const ReplacingSymbol* OnboardingPermissionsContent::badgeSymbol(PermissionRow::Kind kind) const
 {
-    // The control that caused the change may be on the stack; the rows go once it has returned.
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QMetaObject::invokeMethod(this, &OnboardingPermissionsContent::rebuild, Qt::QueuedConnection);
+    return m_rows[std::size_t(kind)].badge->symbol();
 }
 
-void OnboardingPermissionsContent::rebuild()
+void OnboardingPermissionsContent::refresh()
 {
-    m_rebuildQueued = false;
-    if (m_rows) {
-        m_rows->hide();
-        m_rows->deleteLater();
-    }
-    m_children.clear();
-    m_actions.clear();
-    m_toggle = nullptr;
-
     const PermissionFacts state = facts();
-    auto* rows = new QWidget(this);
-    auto* stack = new QVBoxLayout(rows);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(10);
+    const bool animated = !Environment::reduceMotion(this);
     for (const PermissionRow& row : PermissionRows::rows(state)) {
-        switch (row.kind) {
-        case PermissionRow::Kind::windowTracking:
-            stack->addWidget(rowView(row));
-            m_children.append(Child::windowTrackingRow);
-            if (!state.windowTracking) {
-                stack->addWidget(helpBox(PermissionRows::appCopyHint(QCoreApplication::applicationFilePath())));
-                m_children.append(Child::windowTrackingHelp);
-            }
-            break;
-        case PermissionRow::Kind::activitySensing:
-            stack->addWidget(rowView(row));
-            m_children.append(Child::activitySensingRow);
-            if (!state.activitySensing) {
-                stack->addWidget(helpBox(PermissionRows::activitySensingHelp()));
-                m_children.append(Child::activitySensingHelp);
-            }
-            if (state.needsRestart) {
-                auto* hint = new PaintedBox([](QPainter& painter, const QRectF& rect) {
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(withOpacity(OnboardingControls::blueAccent(), 0.12));
-                    painter.drawRoundedRect(rect, 12, 12);
-                });
-                auto* layout = new QVBoxLayout(hint);
-                layout->setContentsMargins(14, 10, 14, 10);
-                layout->addWidget(smallText(PermissionRows::restartHint(), OnboardingControls::blueAccent()));
-                stack->addWidget(hint);
-                m_children.append(Child::restartHint);
-            }
-            break;
-        case PermissionRow::Kind::notifications:
-            stack->addWidget(rowView(row));
-            m_children.append(Child::notificationsRow);
-            break;
-        case PermissionRow::Kind::launchAtLogin:
-            stack->addWidget(rowView(row));
-            m_children.append(Child::launchAtLoginRow);
-            break;
+        RowParts& parts = m_rows[std::size_t(row.kind)];
+        const bool monitoringFact = row.kind != PermissionRow::Kind::launchAtLogin;
+        // The launch-at-login tile follows its switch and keeps its own symbol.
+        parts.badge->setState(
+            row.granted && monitoringFact ? QStringLiteral("checkmark") : row.symbol, row.granted, animated);
+        if (parts.edgeLit != (row.granted && monitoringFact)) {
+            parts.edgeLit = row.granted && monitoringFact;
+            parts.view->update();
         }
+        parts.title->setText(row.title);
+        parts.detail->setText(row.detail);
+        if (parts.toggle) {
+            parts.toggle->setIsOn(state.launchAtLogin);
+            parts.toggle->setAccessibleName(row.title);
+            const std::optional<QString> error = m_appState.launchAtLoginErrorMessage();
+            parts.error->setText(error.value_or(QString()));
+            parts.error->setVisible(error.has_value());
+            continue;
+        }
+        const bool labelled = row.action == PermissionRow::Action::none;
+        parts.stateBox->setVisible(labelled);
+        parts.stateText->setText(row.stateLabel);
+        parts.action->setVisible(!labelled);
+        parts.actionText->setText(row.actionTitle);
+        parts.action->setAccessibleName(row.actionTitle);
     }
-    m_rowsLayout->addWidget(rows);
-    m_rows = rows;
+    m_windowTrackingHelp->setVisible(!state.windowTracking);
+    m_activitySensingHelp->setVisible(!state.activitySensing);
+    m_restartHint->setVisible(state.needsRestart);
+
+    m_children = { Child::windowTrackingRow };
+    if (!state.windowTracking)
+        m_children.append(Child::windowTrackingHelp);
+    m_children.append(Child::activitySensingRow);
+    if (!state.activitySensing)
+        m_children.append(Child::activitySensingHelp);
+    if (state.needsRestart)
+        m_children.append(Child::restartHint);
+    m_children.append({ Child::notificationsRow, Child::launchAtLoginRow });
 }
 
-QWidget* OnboardingPermissionsContent::rowView(const PermissionRow& row)
+QWidget* OnboardingPermissionsContent::rowView(PermissionRow::Kind kind)
 {
-    const bool edgeLit = row.granted && row.kind != PermissionRow::Kind::launchAtLogin;
-    auto* view = new PaintedBox([edgeLit](QPainter& painter, const QRectF& rect) {
+    RowParts& parts = m_rows[std::size_t(kind)];
+    auto* view = new PaintedBox([this, kind](QPainter& painter, const QRectF& rect) {
         AboutStyle::paintCard(painter, rect, 14, Palette::glassFill(),
-            edgeLit ? withOpacity(Palette::accent(), 0.25) : Palette::hairline());
+            m_rows[std::size_t(kind)].edgeLit ? withOpacity(Palette::accent(), 0.25) : Palette::hairline());
     });
+    parts.view = view;
     auto* layout = new QHBoxLayout(view);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(14);
-    const bool checkMark = row.granted && row.kind != PermissionRow::Kind::launchAtLogin;
-    layout->addWidget(
-        new PermissionBadge(checkMark ? QStringLiteral("checkmark") : row.symbol, row.granted), 0, Qt::AlignTop);
+    parts.badge = new PermissionBadge;
+    layout->addWidget(parts.badge, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(
-        SheetControls::label(row.title, AboutStyle::systemFont(13, QFont::DemiBold), Palette::textPrimary()));
-    texts->addWidget(smallText(row.detail, Palette::textSecondary()));
-    if (row.kind == PermissionRow::Kind::launchAtLogin && m_appState.launchAtLoginErrorMessage())
-        texts->addWidget(smallText(*m_appState.launchAtLoginErrorMessage(), Palette::fatigued()));
+    parts.title = SheetControls::label(QString(), AboutStyle::systemFont(13, QFont::DemiBold), Palette::textPrimary());
+    texts->addWidget(parts.title);
+    parts.detail = smallText(QString(), Palette::textSecondary());
+    texts->addWidget(parts.detail);
     layout->addLayout(texts, 1);
     layout->addSpacing(8);
 
-    switch (row.action) {
-    case PermissionRow::Action::none:
-        layout->addWidget(stateLabel(row.stateLabel), 0, Qt::AlignTop);
-        break;
-    case PermissionRow::Action::toggle: {
+    if (kind == PermissionRow::Kind::launchAtLogin) {
+        parts.error = smallText(QString(), Palette::fatigued());
+        texts->addWidget(parts.error);
         auto* toggle = new GlassToggle(m_appState.isLaunchAtLoginEnabled());
         toggle->setOnTint(Palette::accent());
-        toggle->setAccessibleName(row.title);
         QPointer<AppState> appState(&m_appState);
         connect(toggle, &GlassToggle::isOnChanged, this, [appState](bool on) {
             if (appState)
                 appState->setLaunchAtLogin(on);
         });
         layout->addWidget(toggle, 0, Qt::AlignTop);
-        m_toggle = toggle;
-        break;
+        parts.toggle = toggle;
+        return view;
     }
-    case PermissionRow::Action::checkAgain:
-    case PermissionRow::Action::allow:
-    case PermissionRow::Action::showHelp: {
-        auto* button = OnboardingControls::capsuleButton(row.actionTitle, AboutStyle::systemFont(12, QFont::DemiBold),
-            OnboardingControls::ink(), Palette::accent(), Qt::transparent, QMargins(14, 6, 14, 6));
-        const PermissionRow::Kind kind = row.kind;
-        connect(button, &QAbstractButton::clicked, this, [this, kind] { runAction(kind); });
-        layout->addWidget(button, 0, Qt::AlignTop);
-        m_actions.insert(row.kind, button);
-        break;
-    }
-    }
+    parts.stateBox = stateLabel(parts.stateText);
+    layout->addWidget(parts.stateBox, 0, Qt::AlignTop);
+    parts.action = OnboardingControls::capsuleButton(QString(), AboutStyle::systemFont(12, QFont::DemiBold),
+        OnboardingControls::ink(), Palette::accent(), Qt::transparent, QMargins(14, 6, 14, 6));
+    parts.actionText = parts.action->findChild<QLabel*>();
+    connect(parts.action, &QAbstractButton::clicked, this, [this, kind] { runAction(kind); });
+    layout->addWidget(parts.action, 0, Qt::AlignTop);
     return view;
 }
 

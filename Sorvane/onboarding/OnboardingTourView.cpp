@@ -340,7 +340,7 @@ void OnboardingTourView::handleStepChange(Step step)
         m_services.permissions.startPolling();
         requestNotificationState();
     } else {
-        // Leaving the page drops a pending re-check.
+        // Leaving the page drops the running poll.
         m_services.permissions.cancelPolling();
     }
 }

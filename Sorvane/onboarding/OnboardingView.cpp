@@ -11,6 +11,7 @@
 #include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
 #include "design/PlayfulHoverIcon.h"
+#include "design/ReplacingSymbol.h"
 #include "design/SymbolCatalog.h"
 #include "model/L10n.h"
 #include "onboarding/OnboardingControls.h"
@@ -81,7 +82,9 @@ OnboardingView::OnboardingView(PermissionsManager& permissions, std::function<vo
     card->setSpacing(12);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
-    m_symbol = new SymbolView(QStringLiteral("keyboard.fill"), 18, OnboardingControls::blueAccent());
+    m_symbol = new ReplacingSymbol(18, SymbolWeight::regular);
+    m_symbol->setName(QStringLiteral("keyboard.fill"), false);
+    m_symbol->setColor(OnboardingControls::blueAccent());
     titleRow->addWidget(m_symbol, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -116,12 +119,12 @@ OnboardingView::OnboardingView(PermissionsManager& permissions, std::function<vo
     auto* request = new QHBoxLayout(m_requestRow);
     request->setContentsMargins(0, 0, 0, 0);
     request->setSpacing(8);
-    m_grantButton = OnboardingControls::capsuleButton(L10n::literal("Check Again"), buttonFont,
+    m_grantButton = OnboardingControls::capsuleButton(L10n::literal("Check again"), buttonFont,
         OnboardingControls::ink(), Palette::accent(), Qt::transparent, QMargins(16, 7, 16, 7));
     connect(
         m_grantButton, &QAbstractButton::clicked, &m_permissions, &PermissionsManager::requestNextMissingPermission);
     m_settingsButton
-        = OnboardingControls::capsuleButton(L10n::literal("Show Help"), AboutStyle::systemFont(12, QFont::Medium),
+        = OnboardingControls::capsuleButton(L10n::literal("Show help"), AboutStyle::systemFont(12, QFont::Medium),
             Palette::textSecondary(), Palette::glassFill(), Palette::hairline(), QMargins(12, 7, 12, 7));
     connect(m_settingsButton, &QAbstractButton::clicked, &m_permissions,
         &PermissionsManager::openSettingsForMissingPermission);
@@ -190,7 +193,8 @@ void OnboardingView::refresh()
     const bool granted = m_permissions.isMonitoringGranted();
     const QColor tint = granted ? Palette::accent() : OnboardingControls::blueAccent();
     m_card->setTint(tint);
-    m_symbol->setName(granted ? QStringLiteral("circle.inset.filled") : QStringLiteral("keyboard.fill"));
+    m_symbol->setName(granted ? QStringLiteral("circle.inset.filled") : QStringLiteral("keyboard.fill"),
+        !Environment::reduceMotion(this));
     m_symbol->setColor(tint);
     m_status->setText(m_permissions.statusMessage());
     m_status->setColor(granted ? withOpacity(Palette::accent(), 0.8) : Palette::textSecondary());

@@ -12,14 +12,14 @@ class HeroMarkGraphic;
 class InteractiveButton;
 class PermissionsManager;
 class QGraphicsOpacityEffect;
+class ReplacingSymbol;
 class WrappingText;
-class SymbolView;
 
 // The popover's first-run screen, 380 x 440: a greeting, what is watched and what never is, the
 // joint state of monitoring access with the one action that fits it, and "Get started", which marks
 // onboarding as completed whether or not access was granted. A soft glow breathes behind it while
 // ambient motion is on and Reduce Motion is off. It re-reads the permissions each time it shows and
-// drops the pending re-check when it goes.
+// stops the permission poll when it goes.
 class OnboardingView final : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +45,7 @@ public:
     InteractiveButton* getStartedButton() const { return m_getStartedButton; }
     QString statusText() const;
     QString symbolName() const;
+    const ReplacingSymbol* symbol() const { return m_symbol; }
 
 protected:
     bool event(QEvent* event) override;
@@ -76,7 +77,7 @@ private:
     HeroMarkGraphic* m_mark { nullptr };
     QWidget* m_markFrame { nullptr };
     GlassCard* m_card { nullptr };
-    SymbolView* m_symbol { nullptr };
+    ReplacingSymbol* m_symbol { nullptr };
     WrappingText* m_status { nullptr };
     QWidget* m_restartRow { nullptr };
     QWidget* m_requestRow { nullptr };

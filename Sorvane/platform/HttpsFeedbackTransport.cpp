@@ -2,6 +2,7 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <memory>
 
 namespace {
 
@@ -37,8 +38,26 @@ void HttpsFeedbackTransport::post(const QUrl& endpoint, const QByteArray& jsonBo
         request.setSslConfiguration(tls);
     }
     QNetworkReply* reply = m_network.post(request, jsonBody);
-    connect(reply, &QNetworkReply::finished, this, [reply, completion = std::move(completion)] {
+    // The body of the answer is never read: once a final status is in, the reply is aborted, so an
+    // endpoint that keeps sending can neither fill memory nor hold the form at "Sending…".
+    auto answered = std::make_shared<std::optional<int>>();
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, answered] {
+        if (*answered || !reply->isRunning())
+            return;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        // An informational status is no answer yet, and a redirect Qt follows is not the last word.
+        if (!status.isValid() || status.toInt() < 200
+            || reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+            return;
+        if (!isHttps(reply->url()))
+            return;
+        *answered = status.toInt();
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, answered, completion = std::move(completion)] {
         reply->deleteLater();
+        if (*answered)
+            return completion(**answered);
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         // Connection, TLS, timeout and proxy failures lose the answer even when a status line came;
         // errors from ContentAccessDenied on are Qt's names for HTTP statuses, which we judge ourselves.

@@ -9,7 +9,7 @@
 
 // Posts feedback over HTTPS with Qt Network: certificates are verified, plain http and redirects to
 // anything less safe are refused, and a transfer that stalls for the timeout is aborted. Neither the
-// body nor the answer is logged or read.
+// body nor the answer is logged or read: the reply is aborted as soon as its status is known.
 class HttpsFeedbackTransport final : public QObject, public FeedbackTransport {
     Q_OBJECT
 public:

@@ -1,11 +1,16 @@
 #include "platform/IcalCalendarFiles.h"
 
+#include "model/Logging.h"
 #include "model/XdgPaths.h"
+#include "platform/RecurrenceFilters.h"
+#include "platform/SubDailyRecurrence.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <libical/ical.h>
 #include <optional>
 #include <set>
@@ -155,8 +160,14 @@ struct IcalCalendarFiles::Series {
     // Starts known without walking a rule: the event itself when it does not recur (or is a moved
     // instance), and its RDATEs; excluded starts are already left out.
     std::vector<double> fixedStarts;
-    // The RRULE to walk, if any, from DTSTART (in the file's zone), skipping `excluded`.
+    // The RRULE to walk, if any, from DTSTART (in the file's zone), skipping `excluded`: a daily or
+    // coarser one by libical, a finer one by our own walk.
     icalproperty* rule { nullptr };
+    std::optional<SubDailyRecurrence> subDaily;
+    // Why the event's RRULE is left out, when it is.
+    std::optional<QString> refusal;
+    // The event's place among the file's VEVENTs, counted from 1, for the log.
+    int eventNumber { 0 };
     icaltimetype dtstart {};
     double start { 0 };
     ExcludedStarts excluded;
@@ -183,6 +194,51 @@ struct IcalCalendarFiles::Expansion {
 namespace {
 
 using Series = IcalCalendarFiles::Series;
+
+bool isSubDaily(icalrecurrencetype_frequency frequency)
+{
+    return frequency == ICAL_SECONDLY_RECURRENCE || frequency == ICAL_MINUTELY_RECURRENCE
+        || frequency == ICAL_HOURLY_RECURRENCE;
+}
+
+// libical walks a rule until its filters match, inside one call: only rules whose calls end soon are
+// handed to it. A sub-daily rule is walked by SubDailyRecurrence instead. A daily or coarser one whose
+// dates never occur is left out, since libical would walk it for centuries; what the check cannot
+// see (an INTERVAL that never lands on its dates) costs a fraction of a second per call and is bounded
+// by the expansion's time budget.
+void adoptRule(Series& series, icalproperty* property)
+{
+    const icalrecurrencetype rule = icalproperty_get_rrule(property);
+    if (!isSubDaily(rule.freq)) {
+        if (RecurrenceFilters::of(rule).canOccur(series.dtstart))
+            series.rule = property;
+        else
+            series.refusal = QStringLiteral("its dates never occur");
+        return;
+    }
+    if (series.dtstart.is_date) {
+        series.refusal = QStringLiteral("a sub-daily rule on a date");
+        return;
+    }
+    std::optional<qint64> untilWall;
+    if (!icaltime_is_null_time(rule.until)) {
+        if (rule.until.is_date) {
+            untilWall
+                = RecurrenceFilters::daysFromCivil(rule.until.year, rule.until.month, rule.until.day) * 86400 + 86399;
+        } else if (const std::optional<double> until = unixSeconds(rule.until)) {
+            untilWall = RecurrenceFilters::wallSeconds(timeLike(*until, series.dtstart));
+        } else {
+            series.refusal = QStringLiteral("an unreadable UNTIL");
+            return;
+        }
+    }
+    Result<SubDailyRecurrence, QString> walk
+        = SubDailyRecurrence::create(rule, RecurrenceFilters::wallSeconds(series.dtstart), untilWall);
+    if (walk)
+        series.subDaily = std::move(*walk);
+    else
+        series.refusal = walk.error();
+}
 
 std::optional<Series> digest(icalcomponent* event, const std::map<QByteArray, ExcludedStarts>& movedByUid)
 {
@@ -216,7 +272,7 @@ std::optional<Series> digest(icalcomponent* event, const std::map<QByteArray, Ex
             series.excluded.insert(moved->second.begin(), moved->second.end());
     }
     if (rule)
-        series.rule = rule;
+        adoptRule(series, rule);
     else
         dates.insert(dates.begin(), *start);
     for (double date : dates) {
@@ -244,20 +300,35 @@ std::vector<Series> digestFile(icalcomponent* root)
             movedByUid[QByteArray(uid)].insert(*start);
     }
     std::vector<Series> series;
+    int eventNumber = 0;
     for (icalcomponent* event : events) {
-        if (std::optional<Series> digested = digest(event, movedByUid))
+        ++eventNumber;
+        if (std::optional<Series> digested = digest(event, movedByUid)) {
+            digested->eventNumber = eventNumber;
             series.push_back(std::move(*digested));
+        }
     }
     return series;
 }
 
-// A rule being walked: where its iterator stands and the last start it returned.
+// A rule being walked: where its iterator stands and how far it got.
 struct Walk {
     size_t series { 0 };
     RecurrenceIterator iterator;
+    std::optional<SubDailyRecurrence> subDaily;
     double reached { 0 };
     bool done { false };
 };
+
+// Wall clocks jump by an hour at most where a zone changes its offset.
+constexpr qint64 offsetChangeMargin = 3600;
+
+std::optional<SubDailyRecurrence> startSubDailyWalk(const Series& series, double from)
+{
+    SubDailyRecurrence walk = *series.subDaily;
+    walk.skipTo(RecurrenceFilters::wallSeconds(timeLike(from, series.dtstart)) - offsetChangeMargin);
+    return walk;
+}
 
 RecurrenceIterator startWalk(const Series& series, double from)
 {
@@ -330,14 +401,55 @@ IcalCalendarFiles::ParsedFile* IcalCalendarFiles::parsedFile(const QString& path
     file.root.reset(text.isEmpty() ? nullptr : icalparser_parse_string(text.constData()));
     if (file.root)
         file.series = digestFile(file.root.get());
+    reportRefusals(path, file.series);
     return &file;
 }
 
 namespace {
 
-// Expands a file's series over [from, until) within `budget` steps (lowered by the steps taken).
-std::unique_ptr<IcalCalendarFiles::Expansion> expand(
-    const std::vector<Series>& series, double from, double until, int& budget, const std::atomic_bool* cancelled)
+// Takes one step of a walk: at most one libical call on a rule that cannot run away, or one period of
+// a sub-daily rule. Returns the start of an instance the step found.
+std::optional<double> step(Walk& walk, const Series& series, double until)
+{
+    if (walk.subDaily) {
+        const SubDailyRecurrence::Step next = walk.subDaily->next();
+        if (next.kind == SubDailyRecurrence::Step::Kind::end) {
+            walk.done = true;
+            return std::nullopt;
+        }
+        const std::optional<double> at = unixSeconds(RecurrenceFilters::timeAt(next.wall, series.dtstart));
+        if (!at)
+            return std::nullopt;
+        walk.reached = std::max(walk.reached, *at);
+        if (*at >= until) {
+            walk.done = true;
+            return std::nullopt;
+        }
+        if (next.kind == SubDailyRecurrence::Step::Kind::gap)
+            return std::nullopt;
+        return at;
+    }
+    const icaltimetype next = icalrecur_iterator_next(walk.iterator.get());
+    if (icaltime_is_null_time(next)) {
+        walk.done = true;
+        return std::nullopt;
+    }
+    const std::optional<double> start = unixSeconds(next);
+    if (!start)
+        return std::nullopt;
+    walk.reached = *start;
+    if (*start >= until) {
+        walk.done = true;
+        return std::nullopt;
+    }
+    return start;
+}
+
+// Expands a file's series over [from, until) within `budget` steps (lowered by the steps taken) and
+// until `deadline`. `unfinished` receives the event numbers of the series cut short.
+std::unique_ptr<IcalCalendarFiles::Expansion> expand(const std::vector<Series>& series, double from, double until,
+    int& budget, std::chrono::steady_clock::time_point deadline, const std::atomic_bool* cancelled,
+    std::vector<int>& unfinished)
 {
     std::vector<std::vector<CalendarEvent>> found(series.size());
     int kept = 0;
@@ -357,32 +469,29 @@ std::unique_ptr<IcalCalendarFiles::Expansion> expand(
     for (size_t index = 0; index < series.size(); ++index) {
         for (double start : series[index].fixedStarts)
             full = !keep(index, start) || full;
-        if (series[index].rule) {
+        const double reached = std::min(from, series[index].start);
+        if (series[index].subDaily)
+            walks.push_back(Walk { index, nullptr, startSubDailyWalk(series[index], from), reached, false });
+        else if (series[index].rule) {
             if (RecurrenceIterator iterator = startWalk(series[index], from))
-                walks.push_back(Walk { index, std::move(iterator), std::min(from, series[index].start), false });
+                walks.push_back(Walk { index, std::move(iterator), std::nullopt, reached, false });
         }
     }
 
     // Occurrences that are not walked were dropped: nothing past `from` is known to be complete.
     double completeUntil = full ? from : until;
-    auto unfinished
+    auto unfinishedWalk
         = [&] { return std::any_of(walks.begin(), walks.end(), [](const Walk& walk) { return !walk.done; }); };
-    while (!full && budget > 0 && unfinished() && !(cancelled && cancelled->load(std::memory_order_relaxed))) {
+    auto stopped = [&] {
+        return budget <= 0 || std::chrono::steady_clock::now() >= deadline
+            || (cancelled && cancelled->load(std::memory_order_relaxed));
+    };
+    while (!full && unfinishedWalk() && !stopped()) {
         for (Walk& walk : walks) {
-            for (int step = 0; !walk.done && !full && step < stepsPerTurn && budget > 0; ++step) {
+            for (int turn = 0; !walk.done && !full && turn < stepsPerTurn && !stopped(); ++turn) {
                 --budget;
-                const icaltimetype next = icalrecur_iterator_next(walk.iterator.get());
-                if (icaltime_is_null_time(next)) {
-                    walk.done = true;
-                    break;
-                }
-                const std::optional<double> start = unixSeconds(next);
-                if (!start)
-                    continue;
-                walk.reached = *start;
-                if (*start >= until)
-                    walk.done = true;
-                else if (!series[walk.series].excluded.contains(*start))
+                const std::optional<double> start = step(walk, series[walk.series], until);
+                if (start && !series[walk.series].excluded.contains(*start))
                     full = !keep(walk.series, *start);
             }
             if (full)
@@ -391,8 +500,10 @@ std::unique_ptr<IcalCalendarFiles::Expansion> expand(
     }
     // A walk cut short is complete only up to where it stopped.
     for (const Walk& walk : walks) {
-        if (!walk.done)
+        if (!walk.done) {
             completeUntil = std::min(completeUntil, walk.reached);
+            unfinished.push_back(series[walk.series].eventNumber);
+        }
     }
 
     auto expansion = std::make_unique<IcalCalendarFiles::Expansion>();
@@ -414,7 +525,7 @@ std::vector<CalendarEvent> IcalCalendarFiles::events(Date fromDate, Date toDate,
     for (auto it = m_files.begin(); it != m_files.end();)
         it = files.contains(it->first) ? std::next(it) : m_files.erase(it);
 
-    int questionBudget = maximumStepsPerQuestion;
+    // Each file has a budget of its own, so that a hostile file cannot crowd out the others.
     for (const QString& path : files) {
         if (cancelled && cancelled->load(std::memory_order_relaxed))
             break;
@@ -423,12 +534,14 @@ std::vector<CalendarEvent> IcalCalendarFiles::events(Date fromDate, Date toDate,
             continue;
         Expansion* expansion = file->expansion.get();
         if (!expansion || from < expansion->from || to > expansion->completeUntil) {
-            int budget = std::min(maximumStepsPerFile, questionBudget);
-            const int granted = budget;
-            file->expansion = expand(file->series, from, to + expansionMargin, budget, cancelled);
-            questionBudget -= granted - budget;
+            int budget = maximumStepsPerFile;
+            std::vector<int> unfinished;
+            file->expansion = expand(file->series, from, to + expansionMargin, budget,
+                std::chrono::steady_clock::now() + maximumExpansionTime, cancelled, unfinished);
             ++m_expansionCount;
             expansion = file->expansion.get();
+            if (!unfinished.empty() && !(cancelled && cancelled->load(std::memory_order_relaxed)))
+                reportCutShort(path, unfinished, expansion->completeUntil);
         }
         for (const CalendarEvent& occurrence : expansion->occurrences) {
             const double start = occurrence.startDate.unixSeconds();
@@ -437,4 +550,27 @@ std::vector<CalendarEvent> IcalCalendarFiles::events(Date fromDate, Date toDate,
         }
     }
     return out;
+}
+
+void IcalCalendarFiles::reportRefusals(const QString& path, const std::vector<Series>& series)
+{
+    for (const Series& entry : series) {
+        if (!entry.refusal
+            || !m_reported.insert(path + QStringLiteral("#rule") + QString::number(entry.eventNumber)).second)
+            continue;
+        qCWarning(lcSession, "Calendar: event %d of %s skipped: its recurrence rule is left out (%s)",
+            entry.eventNumber, qUtf8Printable(path), qUtf8Printable(*entry.refusal));
+    }
+}
+
+void IcalCalendarFiles::reportCutShort(const QString& path, const std::vector<int>& eventNumbers, double completeUntil)
+{
+    if (!m_reported.insert(path + QStringLiteral("#cut")).second)
+        return;
+    QStringList numbers;
+    for (int number : eventNumbers)
+        numbers << QString::number(number);
+    qCWarning(lcSession, "Calendar: expanding %s was cut short; events %s skipped after %s", qUtf8Printable(path),
+        qUtf8Printable(numbers.join(QStringLiteral(", "))),
+        qUtf8Printable(QDateTime::fromSecsSinceEpoch(qint64(completeUntil), Qt::UTC).toString(Qt::ISODate)));
 }

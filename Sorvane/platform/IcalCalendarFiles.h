@@ -5,8 +5,10 @@
 #include <QDateTime>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 struct icalcomponent_impl;
@@ -18,13 +20,16 @@ struct icalcomponent_impl;
 // A calendar file is outside input (an invitation can put events into it), so the work per question is
 // bounded: a file is parsed once per version, its recurrences are expanded over the window asked for
 // plus a margin and the expansion is reused by later questions inside it, and one expansion walks at
-// most a fixed number of recurrence steps and keeps at most a fixed number of occurrences. The steps
-// are shared out between a file's series in turns, so one endless series cannot starve the others.
+// most a fixed number of recurrence steps, for at most a fixed time, and keeps at most a fixed number
+// of occurrences. Every step ends soon: sub-daily rules are walked by SubDailyRecurrence rather than
+// libical, and rules whose dates never occur are left out. The steps are shared out between a file's
+// series in turns, so one endless series cannot starve the others, and each file has budgets of its
+// own, so one file cannot starve the others. What is left out is logged once per run.
 class IcalCalendarFiles final {
 public:
-    // Recurrence steps of one expansion of one file, and of all files for one question.
+    // Recurrence steps and time of one expansion of one file.
     static constexpr int maximumStepsPerFile = 100000;
-    static constexpr int maximumStepsPerQuestion = 4 * maximumStepsPerFile;
+    static constexpr std::chrono::milliseconds maximumExpansionTime { 250 };
     // Occurrences one expansion of one file keeps.
     static constexpr int maximumOccurrencesPerFile = 10000;
     // How far past the window an expansion reaches, so that the questions of the next hours reuse it.
@@ -64,7 +69,11 @@ private:
     };
 
     ParsedFile* parsedFile(const QString& path);
+    void reportRefusals(const QString& path, const std::vector<Series>& series);
+    void reportCutShort(const QString& path, const std::vector<int>& eventNumbers, double completeUntil);
 
     std::map<QString, ParsedFile> m_files;
     int m_expansionCount { 0 };
+    // What was logged as left out, so that each is logged once per run.
+    std::set<QString> m_reported;
 };

@@ -19,7 +19,8 @@ public:
     static constexpr const char* workerName = "com.sorvane.app.calendar";
 
     IcalCalendarSource();
-    // Stops the question under way at its next turn and waits for the worker; no answer follows.
+    // Stops the question under way at its next step and waits for that step, which ends soon (see
+    // IcalCalendarFiles); no answer follows.
     ~IcalCalendarSource() override;
     IcalCalendarSource(const IcalCalendarSource&) = delete;
     IcalCalendarSource& operator=(const IcalCalendarSource&) = delete;

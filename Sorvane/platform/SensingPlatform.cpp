@@ -64,6 +64,9 @@ std::unique_ptr<SensingPlatform> SensingPlatform::create(std::unique_ptr<Session
         }
     }
 
+    if (platform->m_inputCounting == InputCounting::xinput2)
+        platform->m_globalPresses = static_cast<XInputEventSource*>(platform->m_input.get());
+
     qCInfo(lcSession) << "Sensing: input"
                       << (platform->m_inputCounting == InputCounting::xinput2 ? "XInput2" : "own windows")
                       << "pointer idle"

@@ -7,6 +7,7 @@ class AppCategorySource;
 class DesktopAppCategorySource;
 class DesktopAppResolver;
 class DesktopEntryIndex;
+class GlobalPressSource;
 class InputEventSource;
 class SensingBackend;
 class SessionNotices;
@@ -38,6 +39,9 @@ public:
     SensingPlatform& operator=(const SensingPlatform&) = delete;
 
     InputEventSource& input() { return *m_input; }
+    // Presses in every application, over the same XInput2 connection as the counting; none where
+    // input is counted in our own windows only.
+    GlobalPressSource* globalPresses() const { return m_globalPresses; }
     SensingBackend& backend() { return *m_backend; }
     const AppCategorySource& categories() const;
     const DesktopAppCategorySource& desktopCategories() const { return *m_categories; }
@@ -59,6 +63,7 @@ private:
     std::unique_ptr<DesktopAppCategorySource> m_categories;
     std::unique_ptr<InputEventSource> m_input;
     std::unique_ptr<SensingBackend> m_backend;
+    GlobalPressSource* m_globalPresses { nullptr };
     InputCounting m_inputCounting { InputCounting::localOnly };
     PointerIdle m_pointerIdle { PointerIdle::unknown };
     bool m_followsFrontmost { false };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sensing/GlobalPressSource.h"
 #include "sensing/InputEventSource.h"
 #include "sensing/MonotonicClock.h"
 
@@ -12,12 +13,15 @@ class QSocketNotifier;
 class XcbConnection;
 
 // Counts input in every application of an X11 session through XInput2 raw events on the root window,
-// over a connection of its own. Only the event type and the button number are read, never a key code
-// or a position. Raw events reach every client that selects them, whatever grabs are active, from
-// XInput 2.1 on; older servers and Wayland sessions are refused.
+// over a connection of its own. Only the event type and the button number are read, never a key code.
+// Raw events reach every client that selects them, whatever grabs are active, from XInput 2.1 on;
+// older servers and Wayland sessions are refused.
 //
-// It also remembers when the pointer last moved, for the desktop backend's idle fact.
-class XInputEventSource final : public InputEventSource {
+// It also remembers when the pointer last moved, for the desktop backend's idle fact, and reports
+// primary and secondary button presses with the pointer's position to whoever watches presses (the
+// popover, while it shows). Counting and watching share the one connection, which stays open while
+// either runs.
+class XInputEventSource final : public InputEventSource, public GlobalPressSource {
 public:
     // After a pointer movement, movement is not listened to for this long: a moving mouse sends
     // hundreds of events a second and one per interval tells as much.
@@ -46,7 +50,12 @@ public:
 
     StartResult start(EventHandler handler) override;
     void stop() override;
-    bool isRunning() const { return m_connection != nullptr; }
+    // Whether input is being counted.
+    bool isRunning() const { return m_connection && m_counting; }
+
+    bool watchPresses(PressHandler handler) override;
+    void stopWatchingPresses() override;
+    bool isWatchingPresses() const { return m_connection && m_pressHandler; }
 
     // Seconds since the last raw pointer motion seen while running; none before the first one and
     // while stopped. Accurate to the motion sampling interval.
@@ -57,6 +66,9 @@ public:
     const MonotonicClock& clock() const { return m_clock; }
 
 private:
+    // Opens the connection unless it is open; false when the session refuses it.
+    bool openConnection();
+    void closeConnection();
     // Reads every waiting event; answers whether there was any.
     bool readEvents();
     void readAndBatch();
@@ -64,12 +76,15 @@ private:
     void handleGenericEvent(uint16_t eventType, uint32_t detail);
     void selectEvents(bool withMotion);
     void deliver(InputEventKind kind);
+    void reportPress();
 
     const MonotonicClock& m_clock;
     std::unique_ptr<XcbConnection> m_connection;
     QSocketNotifier* m_notifier { nullptr };
     uint8_t m_xinputOpcode { 0 };
     EventHandler m_handler;
+    bool m_counting { false };
+    PressHandler m_pressHandler;
     std::optional<MonotonicClock::TimePoint> m_lastMotion;
     std::optional<MonotonicClock::TimePoint> m_listeningSince;
     QTimer m_motionResume;

@@ -3,6 +3,7 @@
 #include "design/Formatters.h"
 #include "design/Palette.h"
 #include "design/ProgressRing.h"
+#include "design/TabularFigures.h"
 #include "model/L10n.h"
 #include "recovery/AmbientPulseLoop.h"
 #include "recovery/LineSpacedText.h"
@@ -100,7 +101,11 @@ CountdownView::CountdownView(double remaining, double total, QString message, QC
     auto* timeColumn = new QVBoxLayout(time);
     timeColumn->setContentsMargins(0, 0, 0, 0);
     timeColumn->setSpacing(2);
-    m_time = recoveryLabel(timeText(), recoveryFont(38, QFont::Light), Palette::textPrimary());
+    // Digits of one width keep the centred time still as it counts down.
+    m_time = new TabularFiguresLabel;
+    m_time->setFont(recoveryFont(38, QFont::Light));
+    setLabelColor(m_time, Palette::textPrimary());
+    m_time->setText(timeText());
     m_time->setAlignment(Qt::AlignCenter);
     QFont captionFont = recoveryFont(10, QFont::Medium);
     captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);

@@ -37,6 +37,7 @@ public:
     double glowOpacity() const;
 
     ProgressRing* ring() const { return m_ring; }
+    QLabel* timeLabel() const { return m_time; }
     LineSpacedText* messageText() const { return m_messageText; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "design/GlassSurface.h"
 #include "design/Palette.h"
+#include "design/TabularFigures.h"
 #include "model/L10n.h"
 #include "recovery/RecoveryTypography.h"
 
@@ -24,7 +25,10 @@ QWidget* chip(const QString& prefix, const QString& unit)
     auto* prefixLabel = recoveryLabel(prefix.isEmpty() ? QStringLiteral(" ") : prefix, recoveryFont(9, QFont::Medium),
         prefix.isEmpty() ? QColor(Qt::transparent) : Palette::textTertiary());
     prefixLabel->setFixedHeight(12);
-    auto* number = recoveryLabel(QStringLiteral("20"), recoveryFont(22, QFont::Light), Palette::eyes());
+    QLabel* number = new TabularFiguresLabel;
+    number->setFont(recoveryFont(22, QFont::Light));
+    setLabelColor(number, Palette::eyes());
+    number->setText(QStringLiteral("20"));
     auto* unitLabel = recoveryLabel(unit, recoveryFont(10, QFont::Medium), Palette::textSecondary());
     unitLabel->setFixedHeight(12);
     for (QLabel* label : { prefixLabel, number, unitLabel }) {

@@ -250,6 +250,12 @@ void InterruptWindowController::presentModal(const RecoveryPrompt& prompt, QSize
             if (self && self->m_modal.get() == window)
                 self->fallBackToBanner(prompt);
         });
+    // Closed through the window manager, the window goes the way of the close button: the open prompt
+    // counts as dismissed, a running break ends.
+    m_modal->setOnCloseRequested([self] {
+        if (self)
+            self->dismiss();
+    });
     m_modal->installHostedView(m_hostedView, size);
     installEscapeKeyMonitor();
     activateRegular();
@@ -274,6 +280,9 @@ void InterruptWindowController::fallBackToBanner(const RecoveryPrompt& prompt)
     m_currentPresentation = presentation;
 
     if (m_services.menuBar.statusItemAnchor()) {
+        // The view made for the full-screen window centres a hero far larger than the banner; the banner
+        // hosts the card made for its own sizes.
+        makeHostedView(prompt, presentation);
         showBanner(presentation.promptSize);
         logInterruptOutcome(QStringLiteral("banner_fallback"), prompt.level);
         run(m_onPresentationSucceeded);

@@ -60,6 +60,8 @@ public:
     QWidget* hostedView() const { return m_hostedView; }
     bool hasBanner() const { return m_banner != nullptr; }
     bool hasModal() const { return m_modal != nullptr; }
+    // The application-wide Escape filter of the full-screen prompt is in place.
+    bool hasEscapeKeyMonitor() const { return m_escapeKeyMonitorInstalled; }
 
     // The screen under the pointer, else the primary screen, else the first; null without screens.
     static QScreen* screenUnderCursor();

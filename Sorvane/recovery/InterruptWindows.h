@@ -36,6 +36,8 @@ public:
     virtual ~InterruptModalWindow() = default;
 
     virtual void setPresentationHandlers(std::function<void()> onSucceeded, std::function<void()> onFailed) = 0;
+    // Runs when the window manager asks to close the window; the window then stays until it is dismissed.
+    virtual void setOnCloseRequested(std::function<void()> onCloseRequested) = 0;
     // Hosts the view centred on the screen (the window becomes its parent), transparent until the next
     // fade-in.
     virtual void installHostedView(QWidget* view, QSizeF size) = 0;

@@ -215,10 +215,26 @@ void NotificationService::route(uint id, const QString& actionKey)
     } else {
         return;
     }
-    // Answered once: a second answer about the same notification does nothing.
-    m_posted.erase(found);
+    // Answered once: a second answer about the same notification does nothing. It stays listed while
+    // the handler settles the prompt, so that withdrawing the posted prompts takes it down too: a server
+    // that keeps a notification after an action would otherwise show live buttons for a settled prompt.
+    if (found->second.answered)
+        return;
+    found->second.answered = true;
     if (handler)
         handler();
+    // Nothing withdrew it (no handler, or no prompt left to settle): it goes on its own.
+    withdraw(id);
+}
+
+void NotificationService::withdraw(uint id)
+{
+    const auto found = m_posted.find(id);
+    if (found == m_posted.end())
+        return;
+    m_deliveredRecoveryPromptIdentifiers.removeAll(found->second.identifier);
+    m_posted.erase(found);
+    m_server.closeNotification(id);
 }
 
 QString NotificationService::notificationHelpText()

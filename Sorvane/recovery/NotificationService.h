@@ -36,6 +36,8 @@ public:
     struct Posted {
         QString identifier; // "recovery-<level>-<UUID>" or "UPDATE_AVAILABLE"
         QVariantMap userInfo; // "recoveryType" and "duration" of a prompt
+        // The user chose an action on it; it stays listed only until its answer is settled.
+        bool answered { false };
     };
 
     NotificationService(
@@ -78,6 +80,8 @@ signals:
 
 private:
     void route(uint id, const QString& actionKey);
+    // Takes one posted notification down, once.
+    void withdraw(uint id);
     void post(const QString& identifier, const NotificationRequest& request, const QVariantMap& userInfo);
     void setPermissionState(NotificationPermissionState state);
 

@@ -6,6 +6,7 @@
 #include "design/WindowHelpers.h"
 #include "recovery/ModalWindowSystem.h"
 
+#include <QCloseEvent>
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -306,6 +307,16 @@ void RecoveryModalWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void RecoveryModalWindow::closeEvent(QCloseEvent* event)
+{
+    if (std::function<void()> handler = onCloseRequested) {
+        event->ignore();
+        handler();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool RecoveryModalWindow::isEffectivelyVisible() const

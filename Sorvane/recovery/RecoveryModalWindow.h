@@ -36,6 +36,9 @@ public:
     // Run once each, from a later turn of the event loop.
     std::function<void()> onPresentationFailed;
     std::function<void()> onPresentationSucceeded;
+    // The window manager asked to close the window (Alt+F4, a close button): the window stays for its
+    // owner to settle and fade out. Without a handler the window just hides.
+    std::function<void()> onCloseRequested;
 
     // Hosts the view (the window becomes its parent) centred at the size, transparent until the next
     // fade-in. An earlier view is released, not deleted: its owner may move it to another window.
@@ -89,6 +92,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

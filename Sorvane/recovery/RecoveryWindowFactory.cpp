@@ -22,6 +22,10 @@ public:
         m_window->onPresentationSucceeded = std::move(onSucceeded);
         m_window->onPresentationFailed = std::move(onFailed);
     }
+    void setOnCloseRequested(std::function<void()> onCloseRequested) override
+    {
+        m_window->onCloseRequested = std::move(onCloseRequested);
+    }
     void installHostedView(QWidget* view, QSizeF size) override { m_window->installHostedView(view, size); }
     void beginPresentation() override
     {
@@ -61,7 +65,11 @@ public:
                 completion();
         });
     }
-    void teardown() override { m_window->teardown(); }
+    void teardown() override
+    {
+        m_window->onCloseRequested = nullptr;
+        m_window->teardown();
+    }
     QWidget* widget() override { return m_window.get(); }
 
 private:

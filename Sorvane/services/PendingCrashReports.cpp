@@ -3,6 +3,7 @@
 #include "model/XdgPaths.h"
 #include "services/CrashReportUploading.h"
 #include "services/CrashReportingClient.h"
+#include "services/UserIdentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,63 +51,100 @@ QStringList resolvedComponents(QStringView path)
     return components;
 }
 
-bool startsWith(const QStringList& components, const QStringList& prefix)
+bool startsAt(const QStringList& components, qsizetype at, const QStringList& prefix)
 {
-    if (prefix.isEmpty() || components.size() < prefix.size())
+    if (prefix.isEmpty() || components.size() - at < prefix.size())
         return false;
-    return std::equal(prefix.begin(), prefix.end(), components.begin());
+    return std::equal(prefix.begin(), prefix.end(), components.begin() + at);
 }
 
-QString joined(const QStringList& components, qsizetype from)
+// Letters, digits and "_" join characters into one word.
+bool isWordCharacter(QChar character)
 {
-    QString path;
-    for (qsizetype i = from; i < components.size(); ++i)
-        path += QLatin1Char('/') + components[i];
-    return path;
+    return character.isLetterOrNumber() || character == QLatin1Char('_') || character.isMark();
 }
 
-}
-
-QString PendingCrashReports::stripHomePaths(const QString& text, const QString& homePath)
+// Replaces every whole-word `name` in `text` (case aside) with "~".
+QString withoutWord(const QString& text, const QString& name)
 {
-    const QStringList home = resolvedComponents(homePath);
-    // A home of "/" or "" would turn every path into "~".
-    const QString userName = home.isEmpty() ? QString() : home.last();
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + name.size();
+        if (at < copied || (at > 0 && isWordCharacter(text[at - 1]))
+            || (end < text.size() && isWordCharacter(text[end])))
+            continue;
+        out += QStringView(text).mid(copied, at - copied);
+        out += QLatin1Char('~');
+        copied = end;
+    }
+    if (copied == 0)
+        return text;
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
+}
+
+QString PendingCrashReports::stripHomePaths(const QString& text, const UserIdentity& user)
+{
+    std::vector<QStringList> homes;
+    for (const QString& home : user.homes) {
+        QStringList components = resolvedComponents(home);
+        // A home of "/" or "" would turn every path into "~".
+        if (!components.isEmpty())
+            homes.push_back(std::move(components));
+    }
 
     // A path runs from a slash to the first character that cannot be part of one in a report.
     static const QRegularExpression pathPattern(QStringLiteral("/[^\\s():'\"\\[\\]<>,;=]*"));
     QString stripped;
     qsizetype copiedUpTo = 0;
     for (const QRegularExpressionMatch& match : pathPattern.globalMatch(text)) {
-        QStringList components = resolvedComponents(match.capturedView());
-        QString replacement;
-        if (startsWith(components, home)) {
-            replacement = QLatin1Char('~') + joined(components, home.size());
-        } else if (components.size() >= 2
-            && (components[0] == QLatin1String("home") || components[0] == QLatin1String("Users"))) {
-            replacement = QLatin1Char('~') + joined(components, 2);
-        } else if (!userName.isEmpty() && components.contains(userName)) {
-            std::replace(components.begin(), components.end(), userName, QStringLiteral("~"));
-            replacement = joined(components, 0);
-        } else {
-            continue;
+        const QStringList components = resolvedComponents(match.capturedView());
+        QStringList kept;
+        bool changed = false;
+        for (qsizetype at = 0; at < components.size();) {
+            const auto home = std::find_if(homes.begin(), homes.end(),
+                [&](const QStringList& prefix) { return startsAt(components, at, prefix); });
+            if (home != homes.end()) {
+                kept << QStringLiteral("~");
+                at += home->size();
+                changed = true;
+            } else if (at + 1 < components.size()
+                && (components[at] == QLatin1String("home") || components[at] == QLatin1String("Users"))) {
+                kept << QStringLiteral("~");
+                at += 2;
+                changed = true;
+            } else {
+                kept << components[at++];
+            }
         }
+        if (!changed)
+            continue;
         stripped += QStringView(text).mid(copiedUpTo, match.capturedStart() - copiedUpTo);
-        stripped += replacement;
+        stripped
+            += (kept.first() == QLatin1String("~") ? QString() : QStringLiteral("/")) + kept.join(QLatin1Char('/'));
         copiedUpTo = match.capturedEnd();
     }
     stripped += QStringView(text).mid(copiedUpTo);
+
+    for (const QString& name : user.userNames) {
+        if (!name.isEmpty())
+            stripped = withoutWord(stripped, name);
+    }
     return stripped;
 }
 
 QByteArray PendingCrashReports::payload(
-    const QString& reportText, const CrashReportOptions& options, const QString& homePath)
+    const QString& reportText, const CrashReportOptions& options, const UserIdentity& user)
 {
     QJsonObject body;
     body.insert(QStringLiteral("release"), options.releaseName);
     body.insert(QStringLiteral("environment"), options.environment);
     body.insert(QStringLiteral("platform"), QStringLiteral("linux"));
-    body.insert(QStringLiteral("report"), stripHomePaths(reportText, homePath));
+    body.insert(QStringLiteral("report"), stripHomePaths(reportText, user));
     return QJsonDocument(body).toJson(QJsonDocument::Compact);
 }
 
@@ -131,13 +169,13 @@ void PendingCrashReports::send(const QString& folder, const CrashReportOptions& 
     progress->outstanding = files.size();
     progress->done = std::move(done);
 
-    const QString home = QDir::homePath();
+    const UserIdentity user = UserIdentity::current();
     for (const QString& path : files) {
         QFile file(path);
         QByteArray text;
         if (file.open(QIODevice::ReadOnly))
             text = file.read(maximumReportBytes);
-        uploader.upload(address, payload(QString::fromUtf8(text), options, home), [progress, path](bool delivered) {
+        uploader.upload(address, payload(QString::fromUtf8(text), options, user), [progress, path](bool delivered) {
             if (delivered) {
                 QFile::remove(path);
                 ++progress->delivered;

@@ -6,6 +6,7 @@
 
 class CrashReportUploading;
 struct CrashReportOptions;
+struct UserIdentity;
 
 // Crash reports written by the fatal-signal handler and not yet delivered. Each report is a text file
 // "<name>.crash" in folder(); the handler writes "<name>.partial" first and renames it when complete,
@@ -22,13 +23,14 @@ public:
     // Report files in `folder`, oldest name first.
     static QStringList pendingFiles(const QString& folder);
 
-    // Replaces the user's home folder, and any other /home/<name>, with "~", however the path is
-    // spelled ("/home//alice", "/home/./alice"), and the user name (the home's last component) in any
-    // other path with "~", so that no user name leaves the machine.
-    static QString stripHomePaths(const QString& text, const QString& homePath);
+    // Replaces the user's home folder and any <x>/home/<name> or <x>/Users/<name>, wherever they stand
+    // in a path and however the path is spelled ("/home//alice", "/home/./alice"), with "~"; then
+    // every user name that stands as a word anywhere in the text (case aside) with "~", so that no user
+    // name leaves the machine.
+    static QString stripHomePaths(const QString& text, const UserIdentity& user);
 
     // The JSON body posted for one report.
-    static QByteArray payload(const QString& reportText, const CrashReportOptions& options, const QString& homePath);
+    static QByteArray payload(const QString& reportText, const CrashReportOptions& options, const UserIdentity& user);
 
     // Posts every pending report to the options' address (https only; anything else sends nothing).
     // A delivered report is deleted; the others stay for the next launch. `done` runs once all have

@@ -264,8 +264,8 @@ QString PermissionsManager::statusTitle() const
     if (!m_isInputMonitoringGranted && !m_isAccessibilityGranted)
         return L10n::literal("Permissions required");
     if (m_isAccessibilityGranted)
-        return L10n::literal("Input Monitoring required");
-    return L10n::literal("Accessibility required");
+        return L10n::literal("Activity sensing required");
+    return L10n::literal("Window tracking required");
 }
 
 QString PermissionsManager::statusMessage() const
@@ -273,10 +273,10 @@ QString PermissionsManager::statusMessage() const
     if (m_isMonitoringGranted)
         return L10n::literal("Granted — you're all set.");
     if (!m_isInputMonitoringGranted && !m_isAccessibilityGranted)
-        return L10n::literal("Log in to an X11 session to enable Input Monitoring and Accessibility.");
+        return L10n::literal("Log in to an X11 session to enable activity sensing and window tracking.");
     if (m_isAccessibilityGranted)
-        return L10n::literal("Input Monitoring needs the X server's XInput2 extension, version 2.1 or later.");
-    return L10n::literal("Accessibility needs a window manager that reports the active window.");
+        return L10n::literal("Activity sensing needs the X server's XInput2 extension, version 2.1 or later.");
+    return L10n::literal("Window tracking needs a window manager that reports the active window.");
 }
 
 QString PermissionsManager::monitoringStatusDetail() const
@@ -284,19 +284,19 @@ QString PermissionsManager::monitoringStatusDetail() const
     if (m_isMonitoringGranted)
         return L10n::literal("Keyboard & mouse activity is being tracked.");
     if (!m_isInputMonitoringGranted && !m_isAccessibilityGranted)
-        return L10n::literal("Log in to an X11 session to enable Input Monitoring and Accessibility.");
+        return L10n::literal("Log in to an X11 session to enable activity sensing and window tracking.");
     if (m_isAccessibilityGranted)
-        return L10n::literal("Input Monitoring is not available in this session.");
-    return L10n::literal("Accessibility is not available in this session.");
+        return L10n::literal("Activity sensing is not available in this session.");
+    return L10n::literal("Window tracking is not available in this session.");
 }
 
 QString PermissionsManager::helpTitle(PermissionPane pane)
 {
     switch (pane) {
     case PermissionPane::accessibility:
-        return L10n::literal("Accessibility on Linux");
+        return L10n::literal("Window tracking on Linux");
     case PermissionPane::inputMonitoring:
-        return L10n::literal("Input Monitoring on Linux");
+        return L10n::literal("Activity sensing on Linux");
     }
     return {};
 }
@@ -308,7 +308,7 @@ QString PermissionsManager::helpText(PermissionPane pane)
         return L10n::literal(
             "Sorvane notices which application is in front through your window manager. This works in an "
             "X11 session whose window manager reports the active window, as GNOME, KDE Plasma, Xfce and most "
-            "others do. There is no switch to turn on: if Accessibility stays unavailable, log in to an X11 "
+            "others do. There is no switch to turn on: if window tracking stays unavailable, log in to an X11 "
             "session or use a window manager that reports the active window.");
     case PermissionPane::inputMonitoring:
         return L10n::literal(

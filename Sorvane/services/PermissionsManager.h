@@ -50,6 +50,13 @@ public:
     static constexpr std::chrono::seconds permissionRequestCooldown { 2 };
     // Delays between the refreshes of one poll (186.5 s in all).
     static constexpr std::array<double, 12> pollDelays { 0, 0.5, 1, 2, 3, 5, 8, 12, 20, 30, 45, 60 };
+    static constexpr double pollDuration()
+    {
+        double total = 0;
+        for (const double delay : pollDelays)
+            total += delay;
+        return total;
+    }
     // After an Input Monitoring request, how long to wait before showing where to get it.
     static constexpr double inputMonitoringFollowUpDelay = 1.5;
 
@@ -71,7 +78,8 @@ public:
     void checkPermissions();
     // refresh(), then a poll unless monitoring is granted or a restart is needed.
     void refreshAndPollIfNeeded();
-    // Replaces the running poll by a new one.
+    // Replaces the running poll by a new one: twelve checks over the back-off of pollDelays, ending
+    // early at the grant or when a restart is needed. A poll only checks; it never shows help.
     void startPolling();
     // Drops the running poll, if any; a pending Input Monitoring follow-up stays.
     void cancelPolling();

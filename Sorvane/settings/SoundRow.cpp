@@ -4,9 +4,11 @@
 #include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
 #include "design/SymbolCatalog.h"
+#include "model/L10n.h"
 #include "recovery/RecoveryTypography.h"
 #include "settings/SettingsStyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -53,7 +55,7 @@ SoundRow::SoundRow(CriticalAlertSound sound, QWidget* parent)
     play->setCursor(Qt::PointingHandCursor);
     play->setFixedSize(playSize, playSize);
     play->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    play->setAccessibleName(displayName(sound));
+    play->setAccessibleName(L10n::literal("Play %1").arg(displayName(sound)));
     auto* playLayout = new QHBoxLayout(play);
     playLayout->setContentsMargins(5, 5, 5, 5);
     m_playSymbol
@@ -62,6 +64,9 @@ SoundRow::SoundRow(CriticalAlertSound sound, QWidget* parent)
     playLayout->addWidget(m_playSymbol);
     m_play = play;
     play->raise();
+    // The select button gets its final size from the layouts only later (and again on every resize):
+    // the play mark follows each of its geometry changes.
+    m_select->installEventFilter(this);
     connect(play, &QAbstractButton::clicked, this, [this] { emit playRequested(m_sound); });
     connect(m_scope, &InteractiveHoverScope::hoveringChanged, this, &SoundRow::updateLook);
     updateLook();
@@ -87,8 +92,15 @@ void SoundRow::updateLook()
     m_select->update();
 }
 
-void SoundRow::resizeEvent(QResizeEvent* event)
+bool SoundRow::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    m_play->move(m_select->width() - playTrailingSpace - playSize, (m_select->height() - playSize) / 2);
+    if (watched == m_select && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placePlayButton();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SoundRow::placePlayButton()
+{
+    const QRect select = m_select->geometry();
+    m_play->move(select.right() + 1 - playTrailingSpace - playSize, select.top() + (select.height() - playSize) / 2);
 }

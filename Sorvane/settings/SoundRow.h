@@ -24,6 +24,7 @@ public:
 
     InteractiveButton* selectButton() const { return m_select; }
     QAbstractButton* playButton() const { return m_play; }
+    QLabel* nameLabel() const { return m_name; }
     SymbolView* playSymbol() const { return m_playSymbol; }
 
 signals:
@@ -31,10 +32,12 @@ signals:
     void playRequested(CriticalAlertSound sound);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateLook();
+    // Over the select button's trailing end, vertically centred on it.
+    void placePlayButton();
 
     CriticalAlertSound m_sound;
     bool m_selected { false };

@@ -70,12 +70,12 @@ TEST(AboutLevelRow, everyLevelHasItsOwnSymbolAndSentence)
     for (const auto& entry : RawValueTraits<CognitiveLoadLevel>::entries) {
         AboutLevelRow row(entry.value);
         EXPECT_EQ(row.accessibleName(), displayName(entry.value));
-        symbols.insert(AboutLevelRow::symbol(entry.value));
+        symbols.insert(symbolName(entry.value));
         sentences.insert(AboutLevelRow::sentence(entry.value));
     }
     EXPECT_EQ(symbols.size(), 4);
     EXPECT_EQ(sentences.size(), 4);
-    EXPECT_EQ(AboutLevelRow::symbol(CognitiveLoadLevel::overloaded), QStringLiteral("exclamationmark.circle.fill"));
+    EXPECT_EQ(symbolName(CognitiveLoadLevel::overloaded), QStringLiteral("exclamationmark.circle.fill"));
 }
 
 TEST(AboutControlCard, cardsSideBySideShareTheMinimumHeight)

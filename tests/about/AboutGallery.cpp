@@ -1,24 +1,24 @@
-// Renders the About window, its blocks and its sheets offscreen to PNG, at 1x and 2x, into the
-// folder given on the command line. The signature is drawn at chosen animation times.
+// Pictures of the About window, its blocks and its sheets, each from a shown window, at 1x and 2x, in
+// the folder given on the command line. The signature is drawn at chosen animation times.
 
 #include "about/AboutStyle.h"
 #include "about/AboutView.h"
 #include "about/AuthorNoteCard.h"
 #include "about/AuthorSignatureView.h"
 #include "about/FeedbackSheet.h"
+#include "about/FeedbackWindowController.h"
 #include "about/SheetOverlay.h"
 #include "about/SupportSorvaneSheet.h"
 #include "about/SupportThankYouSheet.h"
 #include "design/Animation.h"
 #include "design/Environment.h"
 #include "support/FakeAboutServices.h"
+#include "support/GalleryCapture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -32,37 +32,21 @@ private:
     double m_seconds { 1000 };
 };
 
-QString g_folder;
-int g_failures = 0;
-
 void settle()
 {
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QApplication::processEvents();
-    }
+    GalleryCapture::settle();
 }
 
-// Renders the widget over a background at both scales.
+// The widget's picture over a background, from a shown window.
 void save(QWidget* widget, const QString& name, const QColor& background = AboutStyle::pageBottom(),
     bool pageGradient = false)
 {
     settle();
-    for (const int ratio : { 1, 2 }) {
-        QImage image(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(background);
-        if (pageGradient) {
-            QPainter painter(&image);
-            AboutStyle::paintPageGradient(painter, QRectF(QPointF(0, 0), QSizeF(widget->size())));
-        }
-        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        const QString path = QStringLiteral("%1/%2@%3x.png").arg(g_folder, name).arg(ratio);
-        if (!image.save(path)) {
-            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-            ++g_failures;
-        }
-    }
+    GalleryCapture::saveOver(widget, name, [background, pageGradient](QPainter& painter, const QSize& size) {
+        painter.fillRect(QRect(QPoint(0, 0), size), background);
+        if (pageGradient)
+            AboutStyle::paintPageGradient(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    });
 }
 
 // A page-coloured frame around a sheet, as it shows over the About page.
@@ -80,9 +64,8 @@ QWidget* framed(QWidget* sheet, int margin = 24)
 
 int main(int argc, char** argv)
 {
+    GalleryCapture::runAtBothScales(argc, argv);
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
-    QDir().mkpath(g_folder);
     AnimationSettings::setInstant(true);
     GalleryTime time;
     FakeUrlOpener urls;
@@ -153,6 +136,18 @@ int main(int argc, char** argv)
         }
     }
 
+    // The standalone feedback window after a failed post: it grew to fit the failure line.
+    {
+        FakeFeedbackTransport windowTransport;
+        FeedbackWindowController controller(&windowTransport, nullptr);
+        controller.show();
+        controller.sheet()->setMessage(QStringLiteral("The breathing view could start a little slower."));
+        controller.sheet()->send();
+        windowTransport.answer(500);
+        GalleryCapture::saveWindow(controller.window(), QStringLiteral("feedback-window-failed"));
+        controller.window()->close();
+    }
+
     {
         std::unique_ptr<QWidget> frame(framed(new SupportSorvaneSheet(&urls)));
         save(frame.get(), QStringLiteral("support-sheet"));
@@ -161,5 +156,5 @@ int main(int argc, char** argv)
         std::unique_ptr<QWidget> frame(framed(new SupportThankYouSheet));
         save(frame.get(), QStringLiteral("thank-you-sheet"));
     }
-    return g_failures == 0 ? 0 : 1;
+    return GalleryCapture::exitCode();
 }

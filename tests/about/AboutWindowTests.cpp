@@ -5,10 +5,8 @@
 #include "about/SheetOverlay.h"
 #include "about/StripeSupport.h"
 #include "about/SupportSorvaneSheet.h"
-#include "about/SupportThankYouSheet.h"
 #include "design/Environment.h"
 #include "design/Palette.h"
-#include "support/AppStateRig.h"
 #include "support/FakeAboutServices.h"
 #include "support/FakeAppServices.h"
 #include "support/ScopedEnvironmentVariable.h"
@@ -148,27 +146,6 @@ TEST(SupportOptionRow, onlyTheRecommendedRowWearsTheAccentOutlineAtRest)
     EXPECT_NEAR(SupportOptionRow::border(false, true).color.alphaF(), 0.35, 0.01);
     EXPECT_NEAR(SupportOptionRow::border(true, false).color.alphaF(), 0.30, 0.01);
     EXPECT_NEAR(SupportOptionRow::border(true, true).color.alphaF(), 0.50, 0.01);
-}
-
-TEST(SupportThankYouPresenter, showsWhileTheFlagIsSetAndDoneClearsIt)
-{
-    AppStateRig rig;
-    AppState& state = rig.make();
-    QWidget host;
-    host.resize(380, 560);
-    SupportThankYouPresenter presenter(state, &host);
-    EXPECT_EQ(presenter.sheet(), nullptr);
-
-    state.setShowSupportThankYou(true);
-    ASSERT_NE(presenter.sheet(), nullptr);
-    presenter.sheet()->doneButton()->click();
-    QApplication::processEvents();
-    EXPECT_FALSE(state.showSupportThankYou());
-    EXPECT_EQ(presenter.sheet(), nullptr);
-
-    // The next link shows it again.
-    state.setShowSupportThankYou(true);
-    EXPECT_NE(presenter.sheet(), nullptr);
 }
 
 }

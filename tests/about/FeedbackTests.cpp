@@ -120,14 +120,28 @@ TEST(FeedbackSheet, sendingAgainAfterAFailureHidesTheFailureLine)
     EXPECT_EQ(transport.posts.size(), 2u);
 }
 
+// The form is closed while its post is in flight: the late answer changes nothing and opens nothing
+// (under ASan a write to the gone form would end the test).
 TEST(FeedbackSheet, anAnswerAfterTheFormIsGoneGoesNowhere)
 {
     FakeFeedbackTransport transport;
     auto sheet = std::make_unique<FeedbackSheet>(&transport);
+    int statusChanges = 0;
+    QObject::connect(sheet.get(), &FeedbackSheet::statusChanged, [&] { ++statusChanges; });
     sheet->setMessage(QStringLiteral("Hello"));
     sheet->send();
+    ASSERT_EQ(statusChanges, 1); // sending
+    const QWidgetList windowsBefore = QApplication::topLevelWidgets();
     sheet.reset();
+    ASSERT_EQ(transport.posts.size(), 1u);
+    ASSERT_TRUE(transport.posts.back().completion);
+
     transport.answer(200);
+    QApplication::processEvents();
+    EXPECT_EQ(statusChanges, 1);
+    EXPECT_FALSE(transport.posts.back().completion);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_TRUE(windowsBefore.contains(widget) || !widget->isVisible()) << qPrintable(widget->windowTitle());
 }
 
 TEST(FeedbackWindowController, reusesTheOpenWindowWithItsTextAndStartsAfreshAfterClosing)
@@ -154,6 +168,45 @@ TEST(FeedbackWindowController, reusesTheOpenWindowWithItsTextAndStartsAfreshAfte
     ASSERT_NE(controller.sheet(), nullptr);
     EXPECT_EQ(controller.sheet()->message(), QString());
     EXPECT_TRUE(application.policies.empty());
+}
+
+// A failure adds a line under the fields: the shown window grows with it, so the e-mail field stays
+// below the message box; a new Send takes the line away again and the window fits once more.
+TEST(FeedbackWindowController, theWindowGrowsToFitTheFailureLine)
+{
+    FakeFeedbackTransport transport;
+    FeedbackWindowController controller(&transport, nullptr);
+    controller.show();
+    QWidget* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const int emptyHeight = window->height();
+    FeedbackSheet* sheet = controller.sheet();
+    sheet->setMessage(QStringLiteral("It forgets my volume"));
+    sheet->send();
+    transport.answer(500);
+    QApplication::processEvents();
+
+    ASSERT_EQ(sheet->status(), FeedbackSheet::Status::failed);
+    EXPECT_TRUE(sheet->failureLine()->isVisible());
+    EXPECT_GT(window->height(), emptyHeight);
+    EXPECT_EQ(window->height(), sheet->heightForWidth(FeedbackSheet::sheetWidth));
+    const QWidget* messageBox = sheet->messageEditor()->parentWidget();
+    const QWidget* emailBox = sheet->emailField()->parentWidget();
+    const QRect message(messageBox->mapTo(window, QPoint(0, 0)), messageBox->size());
+    const QRect email(emailBox->mapTo(window, QPoint(0, 0)), emailBox->size());
+    const QRect failure(sheet->failureLine()->mapTo(window, QPoint(0, 0)), sheet->failureLine()->size());
+    EXPECT_EQ(message.height(), 120);
+    EXPECT_LT(message.bottom(), email.top());
+    EXPECT_LT(email.bottom(), failure.top());
+    const QRect send(sheet->sendButton()->mapTo(window, QPoint(0, 0)), sheet->sendButton()->size());
+    EXPECT_LT(failure.bottom(), send.top());
+    EXPECT_LE(send.bottom(), window->height());
+
+    sheet->send();
+    QApplication::processEvents();
+    EXPECT_FALSE(sheet->failureLine()->isVisible());
+    EXPECT_EQ(window->height(), emptyHeight);
 }
 
 // Closing the form in the About page leaves a standalone window, and the text in it, alone.

@@ -1,5 +1,7 @@
+#include "about/FeedbackSheet.h"
 #include "platform/HttpsFeedbackTransport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -23,11 +26,16 @@ QSslCertificate testCertificate()
     return QSslCertificate(fixture("loopback-test.crt"), QSsl::Pem);
 }
 
-// A TLS server on 127.0.0.1 that answers every request with one status line, or stays silent.
+// A TLS server on 127.0.0.1 that answers every request with one status line, or stays silent. A
+// streaming server follows its status with a body of streamedBodySize bytes, sent as fast as the
+// client takes it (never more than a little ahead), so the server itself buffers next to nothing.
 class LoopbackServer {
 public:
-    explicit LoopbackServer(std::optional<int> status)
+    static constexpr qint64 streamedBodySize = qint64(512) << 20;
+
+    explicit LoopbackServer(std::optional<int> status, bool streams = false)
         : m_status(status)
+        , m_streams(streams)
     {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setLocalCertificate(testCertificate());
@@ -45,6 +53,7 @@ public:
         return QUrl(QStringLiteral("https://127.0.0.1:%1/api/feedback").arg(m_server.serverPort()));
     }
     const QByteArray& received() const { return m_received; }
+    qint64 bodyBytesSent() const { return m_bodySent; }
 
 private:
     void respond(QTcpSocket* socket)
@@ -53,6 +62,16 @@ private:
         if (!m_status || !m_received.contains("\r\n\r\n") || m_answered)
             return;
         m_answered = true;
+        if (m_streams) {
+            socket->write(QStringLiteral("HTTP/1.1 %1 Status\r\nContent-Length: %2\r\n\r\n")
+                              .arg(*m_status)
+                              .arg(streamedBodySize)
+                              .toLatin1());
+            auto* tls = static_cast<QSslSocket*>(socket);
+            QObject::connect(tls, &QSslSocket::encryptedBytesWritten, tls, [this, tls] { stream(tls); });
+            stream(tls);
+            return;
+        }
         socket->write(QStringLiteral("HTTP/1.1 %1 Status\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
                           .arg(*m_status)
                           .toLatin1());
@@ -60,11 +79,32 @@ private:
         socket->disconnectFromHost();
     }
 
+    void stream(QSslSocket* socket)
+    {
+        static const QByteArray chunk(64 * 1024, 'x');
+        while (socket->state() == QAbstractSocket::ConnectedState && m_bodySent < streamedBodySize
+            && socket->encryptedBytesToWrite() + socket->bytesToWrite() < 4 * chunk.size()) {
+            socket->write(chunk);
+            m_bodySent += chunk.size();
+        }
+    }
+
     QSslServer m_server;
     std::optional<int> m_status;
+    bool m_streams { false };
     QByteArray m_received;
     bool m_answered { false };
+    qint64 m_bodySent { 0 };
 };
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
 
 QSslConfiguration trustingTheTestCertificate()
 {
@@ -141,6 +181,32 @@ TEST_F(FeedbackTransportTest, aRefusedOrSilentOrUntrustedServerGivesNoAnswer)
     auto plain = postAndWait(transport, QUrl(QStringLiteral("http://127.0.0.1:9/")));
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(*plain, std::nullopt);
+}
+
+// An endpoint that answers 200 and then keeps sending: the form says "sent" at once, the reply is
+// aborted once its status is in, and the process's memory stays where it was.
+TEST_F(FeedbackTransportTest, anAnswerThatKeepsSendingIsCutOffOnceItsStatusIsIn)
+{
+    LoopbackServer server(200, true);
+    HttpsFeedbackTransport transport(20000, trustingTheTestCertificate());
+    FeedbackSheet sheet(&transport);
+    sheet.setEndpoint(server.endpoint());
+    sheet.setMessage(QStringLiteral("The stream test"));
+    const qint64 before = residentBytes();
+    sheet.send();
+    QElapsedTimer waited;
+    waited.start();
+    while (sheet.status() == FeedbackSheet::Status::sending && waited.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The server gets a moment to notice that nobody reads any more.
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    EXPECT_EQ(sheet.status(), FeedbackSheet::Status::sent);
+    // A run takes about 2 MB and 12 MB of memory; reading the whole body takes 512 MB and 1.5 GB. The
+    // bounds leave room for a loaded machine.
+    EXPECT_LT(server.bodyBytesSent(), qint64(64) << 20) << "the body was read on";
+    EXPECT_LT(residentBytes() - before, qint64(128) << 20);
 }
 
 }

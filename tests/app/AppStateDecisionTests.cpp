@@ -1,12 +1,16 @@
 #include "app/AppState.h"
 #include "app/PromptDecision.h"
 #include "persistence/StoredMetrics.h"
+#include "services/CalendarService.h"
 #include "support/AppPrinters.h"
 #include "support/AppStateRig.h"
 #include "support/DatePrinter.h"
+#include "support/FakeCalendarEventSource.h"
 #include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
+#include <QCoreApplication>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,31 +18,45 @@ namespace {
 constexpr double minute = 60;
 
 // Works in the editor from the rig's start; the session turns active on the first tick, which anchors the
-// break cycle there.
+// break cycle there. `prepare` sets the rig up before it starts; with `turnsEventLoop` the event loop
+// runs after every tick, so that answers queued by a service arrive.
 struct WorkingRig {
-    explicit WorkingRig(Date start = AppStateRig::defaultStart())
+    explicit WorkingRig(Date start = AppStateRig::defaultStart(), std::function<void(AppStateRig&)> prepare = {},
+        bool turnsEventLoop = false)
         : rig(start)
+        , m_turnsEventLoop(turnsEventLoop)
     {
+        if (prepare)
+            prepare(rig);
         rig.start();
         rig.work();
-        rig.tick(0);
+        tick(0);
         EXPECT_EQ(state().sessionState(), FocusSessionState::active);
     }
 
     AppState& state() { return *rig.state; }
+    void tick(double seconds)
+    {
+        rig.tick(seconds);
+        if (m_turnsEventLoop)
+            QCoreApplication::processEvents();
+    }
     // Ticks until `seconds` after the start of the cycle.
     void tickUntil(double seconds)
     {
         const Date target = cycleStart + seconds;
         while (rig.clock.now() + minute < target)
-            rig.tick(minute);
-        rig.tick(target - rig.clock.now());
+            tick(minute);
+        tick(target - rig.clock.now());
     }
     size_t delivered() const { return rig.presenter.presented.size(); }
     const RecoveryPrompt& lastPrompt() const { return rig.presenter.presented.back().prompt; }
 
     AppStateRig rig;
     Date cycleStart { rig.clock.now() };
+
+private:
+    bool m_turnsEventLoop { false };
 };
 
 }
@@ -138,6 +156,92 @@ TEST(AppStateDecisionTest, MeetingWithinFourteenMinutesTurnsALongBreakIntoAStret
     }
 }
 
+// The real calendar service over a source that answers on the next turn of the event loop, as the
+// calendar files' worker does; the loop turns after every tick.
+struct AsyncCalendarRig {
+    CalendarEvent meetingAt(double seconds) const
+    {
+        return { QStringLiteral("Design review"), working.cycleStart + seconds, working.cycleStart + seconds + 1800,
+            false };
+    }
+    const std::vector<RecoveryPrompt> prompts() const
+    {
+        std::vector<RecoveryPrompt> prompts;
+        for (const auto& presented : working.rig.presenter.presented)
+            prompts.push_back(presented.prompt);
+        return prompts;
+    }
+
+    // Declared first: AppState, and the calendar service in it, go before the source.
+    FakeCalendarEventSource source;
+    WorkingRig working { AppStateRig::defaultStart(),
+        [this](AppStateRig& rig) {
+            source.answerEventsQueued = true;
+            rig.useCalendarService(std::make_unique<CalendarService>(source, rig.clock));
+        },
+        true };
+};
+
+TEST(AppStateDecisionTest, TheCalendarIsAskedOnEveryEvaluationAndItsSourceOncePerMinute)
+{
+    struct Case {
+        const char* label;
+        double cadence;
+        double until;
+        std::vector<double> questionsAt; // seconds after the first evaluation
+    };
+    const Case cases[] = {
+        { "every second", 1, 150, { 0, 60, 120 } },
+        { "every 5 s", 5, 150, { 0, 60, 120 } },
+        { "every 45 s", 45, 180, { 0, 90, 180 } },
+        { "every 60 s", 60, 180, { 0, 60, 120, 180 } },
+        { "every 61 s", 61, 183, { 0, 61, 122, 183 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AsyncCalendarRig calendar;
+        // Evaluations that compose no prompt ask too, also while no session runs.
+        calendar.working.rig.leave();
+        while (calendar.working.rig.clock.now() < calendar.working.cycleStart + c.until)
+            calendar.working.tick(c.cadence);
+        std::vector<double> questionsAt;
+        for (const FakeCalendarEventSource::Query& query : calendar.source.queries) {
+            questionsAt.push_back(query.from - calendar.working.cycleStart);
+            EXPECT_EQ(query.to - query.from, 30 * minute);
+        }
+        EXPECT_EQ(questionsAt, c.questionsAt);
+    }
+}
+
+TEST(AppStateDecisionTest, PromptsReadACalendarAnswerAtMostAMinuteOld)
+{
+    AsyncCalendarRig calendar;
+    AppState& state = *calendar.working.rig.state;
+    // The first prompt of the run is the 10-minute walk; a meeting starts 10 minutes after it is due.
+    state.recoveryService().triggeredLevels = { 1 };
+    calendar.source.storedEvents = { calendar.meetingAt(100 * minute) };
+    calendar.working.tickUntil(90 * minute);
+    ASSERT_EQ(calendar.prompts().size(), 1u);
+    EXPECT_EQ(calendar.prompts()[0].title, "Quick reset before your meeting");
+    // Asked at 89:00, on the evaluation a minute before the prompt.
+    EXPECT_EQ(
+        calendar.prompts()[0].message, "You have 11 minutes until \"Design review\". Take a brief stretch instead.");
+
+    // A meeting put into the calendar later reaches the next prompt once the cached answer has expired.
+    state.snoozePrompt();
+    state.recoveryService().snoozeCount = 0;
+    state.recoveryService().triggeredLevels = { 1 };
+    calendar.source.storedEvents = { calendar.meetingAt(103 * minute) };
+    calendar.working.tick(1);
+    calendar.working.tickUntil(95 * minute);
+    ASSERT_EQ(calendar.prompts().size(), 2u);
+    EXPECT_EQ(calendar.prompts()[1].recoveryType, RecoveryType::stretch);
+    // Asked at 94:01, a minute before the prompt.
+    EXPECT_EQ(
+        calendar.prompts()[1].message, "You have 8 minutes until \"Design review\". Take a brief stretch instead.");
+    EXPECT_EQ(calendar.source.queries.back().from, calendar.working.cycleStart + 94 * minute + 1);
+}
+
 TEST(AppStateDecisionTest, ReturnGraceHoldsTheDueLevelUntilItEnds)
 {
     WorkingRig working;
@@ -185,10 +289,8 @@ TEST(AppStateDecisionTest, NoPromptIsComposedWhileTheGateIsShut)
         SCOPED_TRACE(c.label);
         WorkingRig working;
         c.shut(working.rig);
-        const int questions = int(working.rig.calendar->questions.size());
         working.tickUntil(45 * minute);
         EXPECT_EQ(working.delivered(), 0u);
-        EXPECT_EQ(int(working.rig.calendar->questions.size()), questions) << "nothing composed";
         EXPECT_TRUE(working.state().recoveryService().triggeredLevels.isEmpty());
     }
 }

@@ -4,9 +4,11 @@
 #include "design/Environment.h"
 #include "design/GlassSurface.h"
 #include "design/GlassToggle.h"
+#include "design/HandwritingFont.h"
 #include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
 #include "design/ProgressRing.h"
+#include "design/TabularFigures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -461,5 +464,59 @@ TEST_F(ComponentTest, KeptLayersPaintWhatTheLayersDo)
                 EXPECT_LT(d.mean, 0.25);
             }
         }
+    }
+}
+
+// The application font has tabular default figures; Caveat's are proportional (its "5" and "9" are
+// narrower than its "0"), so it takes the fixed cells.
+TEST(TabularFiguresTest, TimesOfEveryDigitMeasureAndPlaceAlike)
+{
+    HandwritingFont::registerIfNeeded();
+    ASSERT_TRUE(HandwritingFont::isAvailable());
+    QFont countdown = QApplication::font();
+    countdown.setPixelSize(38);
+    countdown.setWeight(QFont::Light);
+    struct Case {
+        const char* name;
+        QFont font;
+        bool tabularByItself;
+    };
+    const Case table[] = {
+        { "application font", countdown, true },
+        { "Caveat", *HandwritingFont::font(38), false },
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        const TabularFigures figures(c.font);
+        EXPECT_EQ(figures.fontFiguresAreTabular(), c.tabularByItself);
+        if (!c.tabularByItself) {
+            ASSERT_NE(QFontMetricsF(c.font).horizontalAdvance("5:55"), QFontMetricsF(c.font).horizontalAdvance("0:00"));
+        }
+        for (const char* time : { "1:11", "8:88", "5:59", "10:00" }) {
+            const QString other = QString::fromLatin1(time).replace(QRegularExpression("[0-9]"), "0");
+            EXPECT_DOUBLE_EQ(figures.advance(QString::fromLatin1(time)), figures.advance(other)) << time;
+        }
+
+        // Centred in a shown label, "5:55" and "5:00" put their first digit and colon on the same pixels.
+        TabularFiguresLabel label;
+        label.setFont(c.font);
+        label.setAlignment(Qt::AlignCenter);
+        label.setFixedSize(200, 60);
+        label.show();
+        const auto leftPart = [&](const QString& text) {
+            label.setText(text);
+            QApplication::processEvents();
+            const double start = (label.width() - figures.advance(text)) / 2;
+            const int end = static_cast<int>(std::floor(start + figures.advance("5:")));
+            return label.grab().toImage().copy(0, 0, end, label.height());
+        };
+        const QImage fives = leftPart("5:55");
+        EXPECT_EQ(fives, leftPart("5:00"));
+        int inked = 0;
+        for (int y = 0; y < fives.height(); ++y)
+            for (int x = 0; x < fives.width(); ++x)
+                inked += fives.pixel(x, y) != fives.pixel(0, 0);
+        EXPECT_GT(inked, 20);
+        EXPECT_EQ(label.sizeHint().width(), static_cast<int>(std::ceil(figures.advance("0:00"))));
     }
 }

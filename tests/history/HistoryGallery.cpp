@@ -1,5 +1,5 @@
-// Renders the Moments tab to PNG at 1x and 2x: an empty store, a lived-in week, one row open, and
-// long wording, each in the popover's frame and as the full unclipped content.
+// Pictures of the Moments tab from shown windows, at 1x and 2x: an empty store, a lived-in week, one row
+// open, and long wording, each in the popover's frame and as the full unclipped content.
 #include "design/Animation.h"
 #include "design/Palette.h"
 #include "design/PopoverTabScroll.h"
@@ -9,47 +9,29 @@
 #include "history/TimelineExpandableRow.h"
 #include "history/WeeklyReflectionView.h"
 #include "model/L10n.h"
+#include "support/GalleryCapture.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <cstdio>
 
 namespace {
 
 constexpr int popoverWidth = 380;
 
-QImage render(QWidget* widget, int scale)
+// The widget over the popover's backdrop, from a shown window.
+void save(QWidget* widget, const QString& name)
 {
-    QImage image(widget->size() * scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    QPainter painter(&image);
-    QLinearGradient backdrop(0, 0, widget->width(), widget->height());
-    backdrop.setColorAt(0, backdropTopColor(CognitiveLoadLevel::focused));
-    backdrop.setColorAt(1, backdropBottomColor(CognitiveLoadLevel::focused));
-    painter.fillRect(QRect(QPoint(0, 0), widget->size()), backdrop);
-    painter.end();
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
-
-bool save(QWidget* widget, const QDir& folder, const QString& name)
-{
-    bool ok = true;
-    for (const int scale : { 1, 2 }) {
-        const QString file = folder.filePath(QStringLiteral("%1@%2x.png").arg(name).arg(scale));
-        if (!render(widget, scale).save(file)) {
-            std::fprintf(stderr, "history_gallery: cannot write %s\n", qPrintable(file));
-            ok = false;
-        }
-    }
-    return ok;
+    GalleryCapture::saveOver(widget, name, [](QPainter& painter, const QSize& size) {
+        QLinearGradient backdrop(0, 0, size.width(), size.height());
+        backdrop.setColorAt(0, backdropTopColor(CognitiveLoadLevel::focused));
+        backdrop.setColorAt(1, backdropBottomColor(CognitiveLoadLevel::focused));
+        painter.fillRect(QRect(QPoint(0, 0), size), backdrop);
+    });
 }
 
 // The tab as the popover shows it, and its whole content without the scroll view's clipping.
-bool saveTab(HistoryFixture& store, const QDir& folder, const QString& name, bool openFirstRow)
+void saveTab(HistoryFixture& store, const QString& name, bool openFirstRow)
 {
     HistoryTabView tab([&store] { return &store.context(); }, store.clock());
     tab.setFixedWidth(popoverWidth);
@@ -65,15 +47,14 @@ bool saveTab(HistoryFixture& store, const QDir& folder, const QString& name, boo
     // Layout requests climb one level per pass of the event loop.
     for (int pass = 0; pass < 8; ++pass)
         QApplication::processEvents();
-    bool ok = save(&tab, folder, name);
+    save(&tab, name);
 
     QWidget* content = tab.scroll()->content();
     content->resize(content->width(),
         content->heightForWidth(content->width()) > 0 ? content->heightForWidth(content->width())
                                                       : content->sizeHint().height());
     QApplication::processEvents();
-    ok = save(content, folder, name + QStringLiteral("-full")) && ok;
-    return ok;
+    save(content, name + QStringLiteral("-full"));
 }
 
 void fillLongWording(HistoryFixture& store)
@@ -103,30 +84,25 @@ void fillLongWording(HistoryFixture& store)
 
 int main(int argc, char** argv)
 {
+    GalleryCapture::runAtBothScales(argc, argv);
     QApplication app(argc, argv);
-    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery"));
-    if (!QDir().mkpath(folder.path())) {
-        std::fprintf(stderr, "history_gallery: cannot create %s\n", qPrintable(folder.path()));
-        return 1;
-    }
     L10n::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     AnimationSettings::setInstant(true);
 
-    bool ok = true;
     {
         HistoryFixture store;
-        ok = saveTab(store, folder, QStringLiteral("moments-empty"), false) && ok;
+        saveTab(store, QStringLiteral("moments-empty"), false);
     }
     {
         HistoryFixture store;
         store.fillTypicalWeek();
-        ok = saveTab(store, folder, QStringLiteral("moments-week"), false) && ok;
-        ok = saveTab(store, folder, QStringLiteral("moments-week-open"), true) && ok;
+        saveTab(store, QStringLiteral("moments-week"), false);
+        saveTab(store, QStringLiteral("moments-week-open"), true);
     }
     {
         HistoryFixture store;
         fillLongWording(store);
-        ok = saveTab(store, folder, QStringLiteral("moments-long-wording"), true) && ok;
+        saveTab(store, QStringLiteral("moments-long-wording"), true);
     }
-    return ok ? 0 : 1;
+    return GalleryCapture::exitCode();
 }

@@ -8,9 +8,12 @@
 #include "history/WeeklyReflectionView.h"
 #include "model/L10n.h"
 #include "persistence/StoredRecoverySession.h"
+#include "recovery/LineSpacedText.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -152,4 +155,51 @@ TEST_F(HistoryViewTest, WeeklyCardShowsTheTotalAndTheLongestSession)
     EXPECT_FALSE(card.showsEmptyState());
     EXPECT_EQ(card.totalText(), QStringLiteral("2h 58m"));
     EXPECT_EQ(card.captionText(), QStringLiteral("Tuesday afternoon ran longest — 1h 5m of CLion."));
+}
+
+TEST_F(HistoryViewTest, MomentsTabStacksItsTwoViewsWithTheirSpacingAndPadding)
+{
+    m_store.fillTypicalWeek();
+    HistoryTabView tab(source(), m_store.clock());
+    tab.resize(360, 478);
+    tab.show();
+    tab.timeline()->reload();
+    tab.weeklyReflection()->loadMetrics();
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    QWidget* weekly = tab.weeklyReflection();
+    QWidget* timeline = tab.timeline();
+    QWidget* stack = weekly->parentWidget();
+    ASSERT_EQ(timeline->parentWidget(), stack);
+    EXPECT_EQ(weekly->geometry().topLeft(), QPoint(16, 16)) << "16 on top and on the left";
+    EXPECT_EQ(weekly->width(), stack->width() - 32) << "16 on the right";
+    EXPECT_EQ(timeline->x(), 16);
+    EXPECT_EQ(timeline->width(), weekly->width());
+    EXPECT_EQ(timeline->y() - (weekly->geometry().bottom() + 1), 32) << "32 between the card and the list";
+    ASSERT_GT(stack->height(), 478) << "the week fills more than the tab, so the stack has its natural height; "
+                                    << weekly->height() << " + " << timeline->height();
+    EXPECT_EQ(stack->height() - (timeline->geometry().bottom() + 1), 12) << "12 at the bottom";
+}
+
+TEST_F(HistoryViewTest, WeeklyTotalKeepsItsWidthAcrossDigitsAndTheCaptionHasItsLineSpacing)
+{
+    m_store.fillTypicalWeek();
+    WeeklyReflectionView card(source(), m_store.clock());
+    card.loadMetrics();
+    QLabel* total = card.totalLabel();
+    // Totals with the same units and as many digits take the same room, whatever the digits.
+    total->setText(QStringLiteral("11h 11m"));
+    const int ones = total->sizeHint().width();
+    total->setText(QStringLiteral("48h 08m"));
+    EXPECT_EQ(total->sizeHint().width(), ones);
+
+    LineSpacedText* caption = card.captionView();
+    ASSERT_FALSE(card.captionText().isEmpty());
+    const int lineHeight = QFontMetrics(caption->font()).height();
+    const int oneLine = caption->heightForWidth(2000);
+    caption->resize(60, caption->heightForWidth(60));
+    const int lines = caption->lineCount();
+    ASSERT_GE(lines, 3) << "a narrow caption wraps";
+    EXPECT_NEAR(caption->heightForWidth(60), lines * oneLine + (lines - 1) * 2, 1) << "2 between lines";
+    EXPECT_NEAR(oneLine, lineHeight, 1);
 }

@@ -15,7 +15,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -441,4 +444,38 @@ TEST(MenuBarContextMenuTest, AClosedMenuFollowsTheStateForHostsThatReadItWithout
     EXPECT_TRUE(a.action(QStringLiteral("Resume Monitoring")));
     EXPECT_FALSE(a.action(QStringLiteral("Pause Monitoring")));
     EXPECT_EQ(a.suppression.depth(), 0) << "following the state opens nothing";
+}
+
+// The XEmbed tray pops the menu at the pointer; it opens 4 px below it.
+TEST(MenuBarContextMenuTest, OpensFourPixelsBelowThePointer)
+{
+    AdapterRig a;
+    QMenu& menu = *a.menu->menu();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QPoint pointer;
+        bool movesDown;
+    };
+    const Case cases[] = {
+        { "room below", area.topLeft() + QPoint(200, 30), true },
+        // Turned upward at the bottom of the screen: its bottom edge is at the pointer already.
+        { "no room below", QPoint(area.left() + 200, area.bottom() - 5), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QCursor::setPos(c.pointer);
+        ASSERT_EQ(QCursor::pos(), c.pointer);
+        menu.popup(c.pointer);
+        MenuRig::drain();
+        ASSERT_TRUE(menu.isVisible());
+        if (c.movesDown) {
+            EXPECT_EQ(menu.geometry().top(), c.pointer.y() + MenuBarContextMenu::pointerOffset);
+            EXPECT_EQ(menu.geometry().left(), c.pointer.x());
+        } else {
+            EXPECT_LT(menu.geometry().top(), c.pointer.y());
+        }
+        menu.hide();
+        MenuRig::drain();
+    }
 }

@@ -1,21 +1,35 @@
 #include "PopoverRig.h"
+#include "menubar/ContextMenuActions.h"
+#include "menubar/MenuBarContextMenu.h"
+#include "menubar/MenuBarController.h"
 #include "menubar/MenuBarPopoverPanel.h"
 #include "menubar/MenuBarRootView.h"
 #include "menubar/PopoverGeometry.h"
+#include "platform/ToolkitX11.h"
 #include "platform/X11FloatingWindowHints.h"
+#include "platform/XInputEventSource.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QList>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QStyleHints>
 #include <QSystemTrayIcon>
+#include <QWindow>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
 
 // These tests drive a real X server (a private Xvfb with openbox) with a tray host (trayer) and
 // xdotool, whose clicks reach the tray icon and the windows as a user's would.
@@ -100,60 +114,160 @@ struct TrayHost {
     QProcess process;
 };
 
+// A tray icon docked in the tray host, which resizes and moves itself once the icon docks.
+struct DockedIcon {
+    DockedIcon()
+    {
+        QPixmap pixmap(22, 22);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(3, 3, 16, 16);
+        }
+        icon.setIcon(QIcon(pixmap));
+        icon.show();
+    }
+    // Waits until the icon stays put; clicks go to it only then.
+    bool settle()
+    {
+        QRect settled;
+        QElapsedTimer still;
+        still.start();
+        return waitFor(
+            [&] {
+                const QRect now = icon.geometry();
+                if (now != settled) {
+                    settled = now;
+                    still.restart();
+                }
+                return settled.isValid() && settled.width() > 0 && still.elapsed() > 400;
+            },
+            10000);
+    }
+    QSystemTrayIcon icon;
+};
+
+// Plays a compositing manager's part: owns the selection _NET_WM_CM_S<screen> until destroyed, when
+// its connection closes.
+struct CompositorSelectionOwner {
+    CompositorSelectionOwner()
+    {
+        int screenNumber = 0;
+        connection = xcb_connect(nullptr, &screenNumber);
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int skip = screenNumber; skip > 0 && screens.rem > 1; --skip)
+            xcb_screen_next(&screens);
+        const xcb_window_t window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, -1, -1, 1, 1, 0,
+            XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber);
+        xcb_set_selection_owner(connection, window, internX11Atom(connection, name.constData()), XCB_CURRENT_TIME);
+        xcb_flush(connection);
+    }
+    ~CompositorSelectionOwner() { xcb_disconnect(connection); }
+    CompositorSelectionOwner(const CompositorSelectionOwner&) = delete;
+    CompositorSelectionOwner& operator=(const CompositorSelectionOwner&) = delete;
+
+    xcb_connection_t* connection { nullptr };
+};
+
+// Whether the X server holds a bounding shape (a mask) for the window.
+bool isBoundingShaped(WId window)
+{
+    xcb_connection_t* connection = toolkitX11Connection();
+    std::unique_ptr<xcb_shape_query_extents_reply_t, decltype(&std::free)> reply(
+        xcb_shape_query_extents_reply(connection, xcb_shape_query_extents(connection, xcb_window_t(window)), nullptr),
+        &std::free);
+    return reply && reply->bounding_shaped;
 }
 
-TEST(PopoverX11Test, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickOrSecondClickCloses)
+// The rectangles of the window's input region, in device pixels of the window.
+QList<QRect> inputRegion(WId window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server";
-    TrayHost tray;
-    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); })) << "trayer did not come up";
+    xcb_connection_t* connection = toolkitX11Connection();
+    std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> reply(
+        xcb_shape_get_rectangles_reply(
+            connection, xcb_shape_get_rectangles(connection, xcb_window_t(window), XCB_SHAPE_SK_INPUT), nullptr),
+        &std::free);
+    QList<QRect> rectangles;
+    if (!reply)
+        return rectangles;
+    const xcb_rectangle_t* items = xcb_shape_get_rectangles_rectangles(reply.get());
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i)
+        rectangles.append(QRect(items[i].x, items[i].y, items[i].width, items[i].height));
+    return rectangles;
+}
 
-    PopoverRig p;
-    QPixmap pixmap(22, 22);
-    pixmap.fill(Qt::transparent);
+// The shown panel as it draws itself, written beside the test as PNG at the screen's pixel ratio.
+QImage saveScreen(QWidget& window, const QString& name)
+{
+    const QImage image = window.grab().toImage();
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/popover-x11-screens"));
+    folder.mkpath(QStringLiteral("."));
+    image.save(folder.filePath(QStringLiteral("%1@%2x.png").arg(name).arg(image.devicePixelRatio())));
+    return image;
+}
+
+}
+
+// A docked tray icon whose left click toggles a prewarmed popover, the popover's window hints, and
+// another application's window at (60, 500).
+class TrayPopoverTest : public testing::Test {
+protected:
+    void SetUp() override
     {
-        QPainter painter(&pixmap);
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(3, 3, 16, 16);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        tray = std::make_unique<TrayHost>();
+        ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); })) << "trayer did not come up";
+        docked = std::make_unique<DockedIcon>();
+        ASSERT_TRUE(docked->settle()) << "the icon never settled in the tray";
+        p = std::make_unique<PopoverRig>();
+        p->host->setAnchorProvider([this]() -> std::optional<QRect> { return icon().geometry(); });
+        p->host->setWindowHints(&hints);
+        QObject::connect(&icon(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                p->host->handleStatusItemClick();
+        });
+        p->host->prewarm();
+        PopoverRig::drainEvents();
+        other.start(QStringLiteral("xmessage"),
+            { QStringLiteral("-geometry"), QStringLiteral("300x100+60+500"), QStringLiteral("another application") });
+        ASSERT_TRUE(other.waitForStarted(5000));
     }
-    QSystemTrayIcon icon { QIcon(pixmap) };
-    icon.show();
-    // The tray host resizes and moves itself once the icon docks; clicks wait until the icon stays put.
-    QRect settled;
-    QElapsedTimer still;
-    still.start();
-    ASSERT_TRUE(waitFor(
-        [&] {
-            const QRect now = icon.geometry();
-            if (now != settled) {
-                settled = now;
-                still.restart();
-            }
-            return settled.isValid() && settled.width() > 0 && still.elapsed() > 400;
-        },
-        10000))
-        << "the icon never settled in the tray";
-    p.host->setAnchorProvider([&icon]() -> std::optional<QRect> { return icon.geometry(); });
+    void TearDown() override
+    {
+        other.kill();
+        other.waitForFinished(3000);
+    }
+
+    QSystemTrayIcon& icon() { return docked->icon; }
+    // Two clicks on the icon farther apart than a double click, as two separate clicks are.
+    static void waitOutDoubleClick()
+    {
+        waitFor([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    }
+
+    std::unique_ptr<TrayHost> tray;
+    std::unique_ptr<DockedIcon> docked;
+    // The sensing connection, which also reports presses in every application; it outlives the popover.
+    XInputEventSource presses;
+    std::unique_ptr<PopoverRig> p;
     X11FloatingWindowHints hints;
-    p.host->setWindowHints(&hints);
-    QObject::connect(&icon, &QSystemTrayIcon::activated, [&](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            p.host->handleStatusItemClick();
-    });
-    p.host->prewarm();
-    PopoverRig::drainEvents();
     QProcess other;
-    other.start(QStringLiteral("xmessage"),
-        { QStringLiteral("-geometry"), QStringLiteral("300x100+60+500"), QStringLiteral("another application") });
-    ASSERT_TRUE(other.waitForStarted(5000));
+};
+
+TEST_F(TrayPopoverTest, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickOrSecondClickCloses)
+{
+    QSystemTrayIcon& icon = this->icon();
     ASSERT_TRUE(waitFor([] { return activeWindow() != 0; }));
 
     clickAt(icon.geometry().center());
-    ASSERT_TRUE(waitFor([&] { return p.host->isShown(); }))
+    ASSERT_TRUE(waitFor([&] { return p->host->isShown(); }))
         << "a click on the icon opens the popover; clicked at " << icon.geometry().center().x() << ","
         << icon.geometry().center().y() << ", pointer at " << QCursor::pos().x() << "," << QCursor::pos().y();
-    MenuBarPopoverPanel& panel = p.panel();
+    MenuBarPopoverPanel& panel = p->panel();
     const QRect expected
         = PopoverGeometry::frame(icon.geometry(), panel.size(), QGuiApplication::primaryScreen()->availableGeometry());
     EXPECT_TRUE(waitFor([&] { return panel.frameGeometry().topLeft() == expected.topLeft(); }))
@@ -165,21 +279,154 @@ TEST(PopoverX11Test, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickOrSe
 
     // A click on another application's window takes the focus from the popover, which closes.
     clickAt(QPoint(90, 520));
-    EXPECT_TRUE(waitFor([&] { return !p.host->isShown(); })) << "a click outside closes the popover";
-    EXPECT_FALSE(p.state().isPopoverPanelVisible());
+    EXPECT_TRUE(waitFor([&] { return !p->host->isShown(); })) << "a click outside closes the popover";
+    EXPECT_FALSE(p->state().isPopoverPanelVisible());
 
     // The click on the other window never reaches the icon: a click on the icon within the double-click
     // interval of the first one would be its double click, which does not toggle.
-    waitFor([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    waitOutDoubleClick();
     clickAt(icon.geometry().center());
-    ASSERT_TRUE(waitFor([&] { return p.host->isShown(); }));
+    ASSERT_TRUE(waitFor([&] { return p->host->isShown(); }));
     EXPECT_TRUE(waitFor([&] { return activeWindow() == panel.winId(); }));
     expectFloatingHints(panel.winId());
-    // Apart by more than a double click, as two separate clicks are.
-    waitFor([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    waitOutDoubleClick();
     clickAt(icon.geometry().center());
-    EXPECT_TRUE(waitFor([&] { return !p.host->isShown(); })) << "a second click on the icon closes it";
-    EXPECT_FALSE(waitFor([&] { return p.host->isShown(); }, 600)) << "and it stays closed";
-    other.kill();
-    other.waitForFinished(3000);
+    EXPECT_TRUE(waitFor([&] { return !p->host->isShown(); })) << "a second click on the icon closes it";
+    EXPECT_FALSE(waitFor([&] { return p->host->isShown(); }, 600)) << "and it stays closed";
+}
+
+// The XEmbed tray pops our own menu at the pointer on a right click; it opens 4 px below the pointer.
+TEST_F(TrayPopoverTest, ARightClickOpensTheMenuFourPixelsBelowThePointer)
+{
+    MenuBarController menuBar;
+    ContextMenuActions actions(
+        *p->rig.state, menuBar, p->rig.application, p->rig.clock, ContextMenuActions::Windows {});
+    MenuBarContextMenu contextMenu(*p->rig.state, menuBar.popoverSuppression(), actions);
+    icon().setContextMenu(contextMenu.menu());
+    QMenu& menu = *contextMenu.menu();
+
+    const QPoint pointer = icon().geometry().center();
+    run(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(pointer.x()), QString::number(pointer.y()),
+            QStringLiteral("click"), QStringLiteral("3") });
+    ASSERT_TRUE(waitFor([&] { return menu.isVisible(); })) << "a right click opens the menu";
+    EXPECT_TRUE(waitFor([&] { return menu.frameGeometry().top() == pointer.y() + MenuBarContextMenu::pointerOffset; }))
+        << "top at " << menu.frameGeometry().top() << ", pointer at " << pointer.y();
+    // At the screen's right edge the menu moves left as far as it must.
+    EXPECT_TRUE(menu.frameGeometry().left() <= pointer.x() && pointer.x() <= menu.frameGeometry().right());
+    saveScreen(menu, QStringLiteral("tray-menu"));
+    menu.hide();
+    icon().setContextMenu(nullptr);
+}
+
+TEST_F(TrayPopoverTest, AClickInAnotherApplicationClosesThePopoverWithoutFocusAClickOnItOrTheIconDoesNot)
+{
+    QSystemTrayIcon& icon = this->icon();
+    p->host->setGlobalPressSource(&presses);
+    // As under a window manager that never gives the popover the focus: no focus loss can close it.
+    MenuBarPopoverPanel& panel = p->panel();
+    panel.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    int outsideClicks = 0;
+    QObject::connect(&panel, &MenuBarPopoverPanel::outsideClicked, [&] { ++outsideClicks; });
+    ASSERT_TRUE(waitFor([] { return activeWindow() != 0; }));
+
+    clickAt(icon.geometry().center());
+    ASSERT_TRUE(waitFor([&] { return p->host->isShown() && panel.windowHandle()->isExposed(); }));
+    waitFor([] { return false; }, 300);
+    ASSERT_NE(activeWindow(), panel.winId()) << "the popover must show without the focus";
+    EXPECT_TRUE(presses.isWatchingPresses()) << "presses are watched while the popover shows";
+
+    // On the popover itself (the selected tab's button, which changes nothing): it stays.
+    clickAt(panel.contentFrame().topLeft() + QPoint(60, 30));
+    EXPECT_FALSE(waitFor([&] { return !p->host->isShown(); }, 600)) << "a click inside keeps the popover";
+    EXPECT_EQ(outsideClicks, 0);
+
+    // Into another application, which takes the focus from nobody of ours: the popover closes.
+    clickAt(QPoint(90, 520));
+    EXPECT_TRUE(waitFor([&] { return !p->host->isShown(); })) << "a click in another application closes it";
+    EXPECT_EQ(outsideClicks, 1);
+    EXPECT_FALSE(presses.isWatchingPresses()) << "and the watch ends with the popover";
+
+    // On the tray icon: the icon's own click closes it, once, and nothing reopens it.
+    waitOutDoubleClick();
+    clickAt(icon.geometry().center());
+    ASSERT_TRUE(waitFor([&] { return p->host->isShown(); }));
+    waitOutDoubleClick();
+    clickAt(icon.geometry().center());
+    EXPECT_TRUE(waitFor([&] { return !p->host->isShown(); })) << "a click on the icon toggles it closed";
+    EXPECT_FALSE(waitFor([&] { return p->host->isShown(); }, 600)) << "and it stays closed";
+    EXPECT_EQ(outsideClicks, 1) << "the icon's click is not a click outside";
+}
+
+TEST(PopoverX11Test, TheMaskGoesWhileACompositingManagerRunsAndTheShadowShows)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    X11FloatingWindowHints hints;
+    ASSERT_FALSE(hints.hasCompositor()) << "the private X server starts without a compositing manager";
+    PopoverRig p;
+    p.host->setWindowHints(&hints);
+    p.host->prewarm();
+    PopoverRig::drainEvents();
+    p.host->show();
+    MenuBarPopoverPanel& panel = p.panel();
+    ASSERT_TRUE(waitFor([&] { return panel.windowHandle() && panel.windowHandle()->isExposed(); }));
+    PopoverRig::drainEvents();
+    const QRect content = panel.contentFrame();
+
+    // Without a compositor: opaque, shaped by the mask, the window is the content.
+    EXPECT_EQ(panel.compositing(), false);
+    EXPECT_FALSE(panel.mask().isEmpty());
+    EXPECT_TRUE(isBoundingShaped(panel.winId()));
+    EXPECT_EQ(panel.geometry(), content);
+    saveScreen(panel, QStringLiteral("popover-without-compositor"));
+
+    {
+        // A compositing manager starts.
+        CompositorSelectionOwner compositor;
+        ASSERT_TRUE(waitFor([&] { return panel.compositing() == true; })) << "the panel follows the selection";
+        PopoverRig::drainEvents();
+        EXPECT_TRUE(hints.hasCompositor());
+        EXPECT_TRUE(panel.mask().isEmpty());
+        EXPECT_FALSE(isBoundingShaped(panel.winId())) << "no one-bit outline cuts the corners";
+        EXPECT_EQ(panel.contentFrame(), content) << "the content stays where it was";
+        EXPECT_EQ(panel.geometry(), content.marginsAdded(panel.shadowMargins()));
+        ASSERT_GT(panel.shadowMargins().bottom(), 0);
+        const double pixels = panel.devicePixelRatioF();
+        const QRect contentInWindow(QPoint(panel.shadowMargins().left(), panel.shadowMargins().top()), content.size());
+        EXPECT_EQ(inputRegion(panel.winId()),
+            QList<QRect> {
+                QRectF(QRectF(contentInWindow).topLeft() * pixels, QSizeF(contentInWindow.size()) * pixels).toRect() })
+            << "presses on the shadow go to what lies below";
+
+        const QImage screen = saveScreen(panel, QStringLiteral("popover-with-compositor"));
+        const double ratio = screen.devicePixelRatio();
+        const auto alphaAt = [&](QPointF logical) { return qAlpha(screen.pixel((logical * ratio).toPoint())); };
+        const QPoint inside = content.topLeft() - panel.geometry().topLeft();
+        const QRect local(inside, content.size());
+        // The shadow: faint below the content, fading out towards the window's edge.
+        const double below = local.bottom() + 1 + 4;
+        EXPECT_GT(alphaAt(QPointF(local.center().x(), below)), 20) << "a shadow under the panel";
+        EXPECT_LT(alphaAt(QPointF(local.center().x(), below)), 200) << "a soft one";
+        EXPECT_LT(
+            alphaAt(QPointF(local.center().x(), panel.height() - 1)), alphaAt(QPointF(local.center().x(), below)));
+        // The rounded corner: clear at the very corner, solid inside, with partly covered pixels between.
+        EXPECT_LT(alphaAt(QPointF(local.left(), local.top())), 40);
+        EXPECT_EQ(alphaAt(QPointF(local.left() + 20, local.top() + 20)), 255);
+        bool partlyCovered = false;
+        for (int step = 0; step < 8 && !partlyCovered; ++step) {
+            const int alpha = alphaAt(QPointF(local.left() + 1 + step * 0.5, local.top() + 1 + step * 0.5));
+            partlyCovered = alpha > 0 && alpha < 255;
+        }
+        EXPECT_TRUE(partlyCovered) << "the corner is antialiased";
+    }
+    // It stops: the mask is back and the window is the content again.
+    ASSERT_TRUE(waitFor([&] { return panel.compositing() == false; }));
+    PopoverRig::drainEvents();
+    EXPECT_FALSE(panel.mask().isEmpty());
+    EXPECT_TRUE(isBoundingShaped(panel.winId()));
+    EXPECT_EQ(panel.geometry(), content);
+    EXPECT_EQ(inputRegion(panel.winId()),
+        QList<QRect> { QRect(QPoint(0, 0), (QSizeF(content.size()) * panel.devicePixelRatioF()).toSize()) })
+        << "the whole window takes presses again";
 }

@@ -1,11 +1,13 @@
 #include "app/AppState.h"
 #include "menubar/MenuBarController.h"
+#include "menubar/PopoverSuppression.h"
 #include "menubar/StatusItemAnchor.h"
 #include "menubar/StatusSymbolIconEngine.h"
 #include "model/L10n.h"
 #include "support/AppStateRig.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
 
@@ -138,4 +140,52 @@ TEST_F(MenuBarControllerTest, ASecondSetupKeepsTheIconAndReplacesTheSubscription
     controller.setup(*rig.state, nullptr);
     EXPECT_EQ(controller.statusItem(), first);
     EXPECT_EQ(controller.lastStatusSymbolName(), QStringLiteral("circle.dotted"));
+
+    // One real change sets a new image once; what follows without a change keeps it.
+    const qint64 fresh = iconKey();
+    presentation().update(CognitiveLoadLevel::fatigued, std::nullopt, QStringLiteral("Sorvane — Fatigued"));
+    deliver();
+    EXPECT_EQ(controller.lastStatusSymbolName(), QStringLiteral("circle.bottomhalf.filled"));
+    const qint64 fatigued = iconKey();
+    EXPECT_NE(fatigued, fresh);
+    presentation().update(CognitiveLoadLevel::fatigued, std::nullopt, QStringLiteral("Focus session: 2m"));
+    deliver();
+    EXPECT_EQ(iconKey(), fatigued);
+
+    // The last setup's presentation is the only one followed: the earlier one no longer reaches the icon.
+    MenuBarPresentation other;
+    controller.bindPresentation(other);
+    presentation().update(CognitiveLoadLevel::overloaded, std::nullopt, QStringLiteral("Sorvane — Overloaded"));
+    deliver();
+    EXPECT_EQ(iconKey(), fatigued);
+    EXPECT_EQ(controller.statusItem()->toolTip(), QStringLiteral("Focus session: 2m"));
+    other.update(CognitiveLoadLevel::focused, std::nullopt, QStringLiteral("Sorvane — Focused"));
+    deliver();
+    EXPECT_EQ(controller.lastStatusSymbolName(), QStringLiteral("circle"));
+    EXPECT_EQ(controller.statusItem()->toolTip(), QStringLiteral("Sorvane — Focused"));
+}
+
+TEST_F(MenuBarControllerTest, TheIconCatchesUpWhenPopoverSuppressionEnds)
+{
+    controller.setup(*rig.state, nullptr);
+    const qint64 fresh = iconKey();
+    controller.popoverSuppression().begin();
+    presentation().update(CognitiveLoadLevel::overloaded, RecoveryType::walk, QStringLiteral("Walk — 10:00"));
+    deliver();
+    EXPECT_EQ(controller.lastStatusSymbolName(), QStringLiteral("circle.dotted")) << "held back while suppressed";
+    EXPECT_EQ(controller.statusItem()->toolTip(), QStringLiteral("Sorvane — Fresh"));
+    EXPECT_EQ(iconKey(), fresh);
+
+    controller.popoverSuppression().end();
+    deliver();
+    EXPECT_EQ(controller.lastStatusSymbolName(), QStringLiteral("circle.dotted")) << "the grace still holds it";
+    // The 0.3 s grace runs out on the controller's own timer.
+    QElapsedTimer waited;
+    waited.start();
+    while (controller.lastStatusSymbolName() == QStringLiteral("circle.dotted") && waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GE(waited.elapsed(), 250) << "not before the grace ran out";
+    EXPECT_EQ(controller.lastStatusSymbolName(), QStringLiteral("figure.walk"));
+    EXPECT_EQ(controller.statusItem()->toolTip(), QStringLiteral("Walk — 10:00"));
+    EXPECT_NE(iconKey(), fresh);
 }

@@ -1,19 +1,17 @@
-// Renders every step of the welcome tour, the phases of its last page and the three states of the
-// first-run screen offscreen to PNG, at 1x and 2x, into the folder given on the command line.
+// Pictures of every step of the welcome tour, the phases of its last page and the three states of the
+// first-run screen, each from its shown window, at 1x and 2x, in the folder given on the command line.
 
 #include "OnboardingFixture.h"
-#include "about/AboutStyle.h"
 #include "design/Animation.h"
 #include "design/Environment.h"
 #include "onboarding/OnboardingDoneHero.h"
 #include "onboarding/OnboardingTourView.h"
 #include "onboarding/OnboardingView.h"
+#include "support/GalleryCapture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPainter>
 #include <QTest>
-#include <cstdio>
 
 namespace {
 
@@ -26,31 +24,9 @@ private:
     double m_seconds { 1000 };
 };
 
-QString g_folder;
-int g_failures = 0;
-
-void settle()
+void save(QWidget* window, const QString& name)
 {
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QApplication::processEvents();
-    }
-}
-
-void save(QWidget* widget, const QString& name, const QColor& background)
-{
-    settle();
-    for (const int ratio : { 1, 2 }) {
-        QImage image(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(background);
-        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        const QString path = QStringLiteral("%1/%2@%3x.png").arg(g_folder, name).arg(ratio);
-        if (!image.save(path)) {
-            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-            ++g_failures;
-        }
-    }
+    GalleryCapture::saveWindow(window, name);
 }
 
 void renderTour(GalleryTime& time)
@@ -67,7 +43,7 @@ void renderTour(GalleryTime& time)
         Environment::setTimeSource(&view, &time);
         Environment::setReduceMotionOverride(&view, true);
         view.show();
-        save(&view, QString::fromLatin1(name), AboutStyle::windowBackground());
+        save(&view, QString::fromLatin1(name));
     }
 
     const std::pair<SessionAccess, const char*> permissions[] = {
@@ -86,7 +62,7 @@ void renderTour(GalleryTime& time)
         Environment::setReduceMotionOverride(&view, true);
         view.show();
         rig.notifications->refreshPermissionState(std::function<void()>());
-        save(&view, QString::fromLatin1(name), AboutStyle::windowBackground());
+        save(&view, QString::fromLatin1(name));
     }
 
     // The last page: each phase of the finishing animation, then its Reduce Motion state.
@@ -96,15 +72,15 @@ void renderTour(GalleryTime& time)
         Environment::setTimeSource(&view, &time);
         Environment::setReduceMotionOverride(&view, false);
         view.show();
-        save(&view, QStringLiteral("tour-6-done-phase-1"), AboutStyle::windowBackground());
+        save(&view, QStringLiteral("tour-6-done-phase-1"));
         const double waits[]
             = { OnboardingDoneHero::phase2Delay, OnboardingDoneHero::phase3Delay, OnboardingDoneHero::phase4Delay };
         for (int phase = 2; phase <= 4; ++phase) {
             rig.heroScheduler.advance(waits[phase - 2]);
-            save(&view, QStringLiteral("tour-6-done-phase-%1").arg(phase), AboutStyle::windowBackground());
+            save(&view, QStringLiteral("tour-6-done-phase-%1").arg(phase));
         }
         view.presentFeedbackSheet();
-        save(&view, QStringLiteral("tour-6-done-feedback-sheet"), AboutStyle::windowBackground());
+        save(&view, QStringLiteral("tour-6-done-feedback-sheet"));
     }
     {
         OnboardingRig rig;
@@ -112,7 +88,7 @@ void renderTour(GalleryTime& time)
         Environment::setTimeSource(&view, &time);
         Environment::setReduceMotionOverride(&view, true);
         view.show();
-        save(&view, QStringLiteral("tour-6-done-reduce-motion"), AboutStyle::windowBackground());
+        save(&view, QStringLiteral("tour-6-done-reduce-motion"));
     }
 }
 
@@ -125,17 +101,16 @@ void renderFirstRun(GalleryTime& time)
     };
     for (const auto& [access, name] : states) {
         OnboardingRig rig(access);
-        QWidget host;
-        host.resize(OnboardingView::screenWidth, OnboardingView::screenHeight);
+        OnboardingView view(*rig.permissions, [] {});
+        // The screen's rounded corners over the popover's dark ground.
+        GalleryCapture::Backdrop host(&view, QSize(OnboardingView::screenWidth, OnboardingView::screenHeight),
+            [](QPainter& painter, const QSize& size) { painter.fillRect(QRect(QPoint(), size), QColor(20, 20, 24)); });
         Environment::setTimeSource(&host, &time);
         Environment::setReduceMotionOverride(&host, true);
-        auto* view = new OnboardingView(
-            *rig.permissions, [] {}, &host);
         host.show();
         // The content fades in 0.1 s after the screen shows.
         QTest::qWait(150);
-        save(&host, QString::fromLatin1(name), QColor(20, 20, 24));
-        delete view;
+        save(&host, QString::fromLatin1(name));
     }
 }
 
@@ -143,12 +118,11 @@ void renderFirstRun(GalleryTime& time)
 
 int main(int argc, char** argv)
 {
+    GalleryCapture::runAtBothScales(argc, argv);
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
-    QDir().mkpath(g_folder);
     AnimationSettings::setInstant(true);
     GalleryTime time;
     renderTour(time);
     renderFirstRun(time);
-    return g_failures == 0 ? 0 : 1;
+    return GalleryCapture::exitCode();
 }

@@ -2,6 +2,7 @@
 #include "design/Animation.h"
 #include "design/Environment.h"
 #include "design/PlainInteractiveButtonStyle.h"
+#include "design/ReplacingSymbol.h"
 #include "onboarding/OnboardingDoneHero.h"
 #include "onboarding/OnboardingPermissionsContent.h"
 #include "onboarding/OnboardingTourWindowController.h"
@@ -184,7 +185,26 @@ TEST_F(TourTest, StepIsSavedOnQuit)
     EXPECT_EQ(rig.defaults.integerValue(savedStepKey), 2);
 }
 
-TEST_F(TourTest, LeavingThePermissionsPageCancelsThePendingRecheck)
+// Arriving on the permissions page starts the permission manager's poll: twelve checks over its
+// back-off, and nothing opens that the user did not ask for.
+TEST_F(TourTest, ThePermissionsPagePollsAndOpensNothingUnasked)
+{
+    rig.setAccess(SessionAccess::windowTrackingOnly);
+    rig.permissions->refresh();
+    auto view = makeView(Step::levels);
+    const QWidgetList windowsBefore = QApplication::topLevelWidgets();
+    view->move(1);
+    // Each check of this session asks the X server for raw input events once.
+    const int checksBefore = rig.source.accessRequests;
+    rig.permissionScheduler->advance(PermissionsManager::pollDuration() + 1);
+    EXPECT_EQ(rig.source.accessRequests - checksBefore, int(PermissionsManager::pollDelays.size()));
+    EXPECT_FALSE(rig.permissions->isPolling());
+    EXPECT_TRUE(rig.desktop.helpShown.empty());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_TRUE(windowsBefore.contains(widget) || !widget->isVisible()) << qPrintable(widget->windowTitle());
+}
+
+TEST_F(TourTest, LeavingThePermissionsPageCancelsThePoll)
 {
     auto view = makeView(Step::levels);
     view->move(1);
@@ -197,7 +217,7 @@ TEST_F(TourTest, LeavingThePermissionsPageCancelsThePendingRecheck)
     EXPECT_FALSE(rig.permissions->isPolling());
     EXPECT_EQ(rig.permissionScheduler->pendingCount(), 0u);
 
-    // Coming forward again schedules a new one.
+    // Coming forward again starts a new poll.
     view->move(1);
     EXPECT_TRUE(rig.permissions->isPolling());
 }
@@ -273,6 +293,24 @@ TEST_F(TourTest, DoneHeroPlaysItsPhasesAndStopsWhenThePageIsLeft)
     EXPECT_EQ(rig.heroScheduler.pendingCount(), 0u);
 }
 
+// The glow is blurred by 8 pt: it reaches past the disc's edge, and its peak is softened, at each
+// pixel ratio.
+TEST_F(TourTest, DoneGlowIsBlurred)
+{
+    OnboardingDoneHero hero(rig.heroScheduler);
+    for (const double ratio : { 1.0, 2.0 }) {
+        SCOPED_TRACE(ratio);
+        const QImage& glow = hero.glowImage(ratio);
+        const QPoint center(glow.width() / 2, glow.height() / 2);
+        const auto alphaAt
+            = [&](double points) { return qAlpha(glow.pixel(center + QPoint(int(std::lround(points * ratio)), 0))); };
+        EXPECT_GT(glow.width(), int(2 * OnboardingDoneHero::glowRadius * ratio));
+        EXPECT_GT(alphaAt(OnboardingDoneHero::glowRadius + 3), 0);
+        EXPECT_LT(alphaAt(0), int(0.35 * 255) - 2);
+        EXPECT_GT(alphaAt(0), alphaAt(40));
+    }
+}
+
 TEST_F(TourTest, ReduceMotionShowsTheFinalMarkAndNeverTheRing)
 {
     auto view = makeView(Step::done, true);
@@ -337,16 +375,37 @@ TEST_F(TourTest, PermissionRowsFollowTheProbes)
 
 TEST_F(TourTest, NotificationRequestExplainsOnlyWhenRefused)
 {
-    for (const bool available : { true, false }) {
-        SCOPED_TRACE(available);
-        rig.notificationServer.available = available;
+    // The help the notification service shows in place of a settings pane, closed once looked at.
+    const auto takeHelp = [] {
+        int shown = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Notifications")) {
+                ++shown;
+                widget->close();
+            }
+        }
+        QCoreApplication::processEvents();
+        return shown;
+    };
+    struct Row {
+        const char* name;
+        bool available;
+        NotificationPermissionState after;
+        int help;
+    };
+    // A session without a notification service refuses; one that gets a service allows again.
+    const Row table[] = {
+        { "allowed", true, NotificationPermissionState::authorized, 0 },
+        { "refused", false, NotificationPermissionState::denied, 1 },
+        { "refused again", false, NotificationPermissionState::denied, 1 },
+        { "allowed again", true, NotificationPermissionState::authorized, 0 },
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        rig.notificationServer.available = row.available;
         OnboardingPermissionsContent::requestNotificationPermission(*rig.notifications);
-        EXPECT_EQ(rig.notifications->permissionState(),
-            available ? NotificationPermissionState::authorized : NotificationPermissionState::denied);
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Notifications"))
-            widget->close();
+        EXPECT_EQ(rig.notifications->permissionState(), row.after);
+        EXPECT_EQ(takeHelp(), row.help);
     }
 }
 
@@ -364,6 +423,44 @@ TEST_F(TourTest, LaunchAtLoginToggleFollowsAppState)
     ASSERT_TRUE(content.launchAtLoginToggle());
     EXPECT_FALSE(content.launchAtLoginToggle()->isOn());
     EXPECT_TRUE(rig.app.state->launchAtLoginErrorMessage().has_value());
+}
+
+// The rows change in place: a grant replaces the badge's symbol with the effect (at once under Reduce
+// Motion), and the launch-at-login switch is the same switch after its change, still sliding over.
+TEST_F(TourTest, RowsChangeInPlaceWithTheirTransitions)
+{
+    AnimationSettings::setInstant(false);
+    for (const bool reduceMotion : { false, true }) {
+        SCOPED_TRACE(reduceMotion);
+        rig.setAccess(SessionAccess::none);
+        rig.permissions->refresh();
+        OnboardingPermissionsContent content(*rig.app.state, *rig.permissions, *rig.notifications);
+        Environment::setReduceMotionOverride(&content, reduceMotion);
+        content.show();
+        const ReplacingSymbol* badge = content.badgeSymbol(PermissionRow::Kind::windowTracking);
+        EXPECT_EQ(badge->name(), QStringLiteral("hand.raised"));
+
+        rig.setAccess(SessionAccess::windowTrackingOnly);
+        rig.permissions->refresh();
+        ASSERT_EQ(content.badgeSymbol(PermissionRow::Kind::windowTracking), badge);
+        EXPECT_EQ(badge->name(), QStringLiteral("checkmark"));
+        EXPECT_EQ(badge->isReplacing(), !reduceMotion);
+        EXPECT_FALSE(content.badgeSymbol(PermissionRow::Kind::activitySensing)->isReplacing());
+
+        GlassToggle* toggle = content.launchAtLoginToggle();
+        ASSERT_TRUE(toggle);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(rig.app.state->isLaunchAtLoginEnabled());
+        ASSERT_EQ(content.launchAtLoginToggle(), toggle);
+        EXPECT_TRUE(toggle->isOn());
+        const double now = Environment::timeSource(toggle).steadySeconds();
+        EXPECT_GT(toggle->knobProgress(now), 0.0);
+        EXPECT_LT(toggle->knobProgress(now), 1.0);
+        rig.app.state->setLaunchAtLogin(false);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(TourTest, ReturningToThePermissionsPageRechecksAndAnnouncesMonitoringEachTime)

@@ -2,6 +2,7 @@
 #include "design/Animation.h"
 #include "design/Environment.h"
 #include "design/PlainInteractiveButtonStyle.h"
+#include "design/ReplacingSymbol.h"
 #include "onboarding/OnboardingView.h"
 
 #include <QTest>
@@ -63,12 +64,40 @@ TEST_F(FirstRunTest, ThreeStatesFollowTheManagerLive)
     EXPECT_TRUE(view.isVisible());
 }
 
-TEST_F(FirstRunTest, ShowingRechecksAndLeavingDropsTheRecheck)
+// A grant replaces the card's icon with the replace effect; under Reduce Motion it changes at once.
+TEST_F(FirstRunTest, TheGrantReplacesTheIconWithTheEffect)
 {
-    OnboardingRig rig(SessionAccess::none);
+    AnimationSettings::setInstant(false);
+    for (const bool reduceMotion : { false, true }) {
+        SCOPED_TRACE(reduceMotion);
+        OnboardingRig rig(SessionAccess::none);
+        OnboardingView view(*rig.permissions, [] {});
+        Environment::setReduceMotionOverride(&view, reduceMotion);
+        view.show();
+        EXPECT_FALSE(view.symbol()->isReplacing());
+        rig.setAccess(SessionAccess::granted);
+        rig.permissions->refresh();
+        EXPECT_EQ(view.symbolName(), QStringLiteral("circle.inset.filled"));
+        EXPECT_EQ(view.symbol()->isReplacing(), !reduceMotion);
+    }
+}
+
+// Showing the screen starts the permission manager's poll, which checks twelve times and opens
+// nothing unasked; leaving the screen drops it.
+TEST_F(FirstRunTest, ShowingPollsAndLeavingDropsThePoll)
+{
+    OnboardingRig rig(SessionAccess::windowTrackingOnly);
     OnboardingView view(*rig.permissions, [] {});
     view.show();
     EXPECT_TRUE(view.heroPulse());
+    EXPECT_TRUE(rig.permissions->isPolling());
+    const int checksBefore = rig.source.accessRequests;
+    rig.permissionScheduler->advance(PermissionsManager::pollDuration() + 1);
+    EXPECT_EQ(rig.source.accessRequests - checksBefore, int(PermissionsManager::pollDelays.size()));
+    EXPECT_TRUE(rig.desktop.helpShown.empty());
+
+    view.hide();
+    view.show();
     EXPECT_TRUE(rig.permissions->isPolling());
     view.hide();
     EXPECT_FALSE(rig.permissions->isPolling());

@@ -326,8 +326,8 @@ TEST_F(PermissionsManagerTest, StatusTextsFollowTheFirstMatchingState)
     const Row table[] = {
         { { true, InputAccess::granted, true }, "Monitoring active" },
         { { false, InputAccess::denied, false }, "Permissions required" },
-        { { true, InputAccess::denied, false }, "Input Monitoring required" },
-        { { false, InputAccess::granted, true }, "Accessibility required" },
+        { { true, InputAccess::denied, false }, "Activity sensing required" },
+        { { false, InputAccess::granted, true }, "Window tracking required" },
     };
     for (const Row& row : table) {
         setSystem(row.system);

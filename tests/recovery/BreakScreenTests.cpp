@@ -4,6 +4,7 @@
 #include "design/LottieView.h"
 #include "design/PlainInteractiveButtonStyle.h"
 #include "design/ProgressRing.h"
+#include "design/TabularFigures.h"
 #include "engines/MessagingEngine.h"
 #include "persistence/ModelContext.h"
 #include "persistence/StoredReflection.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,6 +178,21 @@ TEST(CountdownViewTest, TimeAndProgress)
         EXPECT_EQ(view.timeText(), QString::fromLatin1(c.time));
         EXPECT_DOUBLE_EQ(view.progress(), c.progress);
         EXPECT_DOUBLE_EQ(view.ring()->progress(), c.progress);
+    }
+}
+
+TEST(CountdownViewTest, TheTimeKeepsOneWidthAsItCounts)
+{
+    CountdownView view(71, 600, QStringLiteral("Rest."), Qt::green);
+    view.show();
+    QApplication::processEvents();
+    const TabularFigures figures(view.timeLabel()->font());
+    const double width = figures.advance(QStringLiteral("8:88"));
+    for (double remaining : { 71.0, 0.0, 538.0 }) {
+        view.setValues(remaining, 600, QStringLiteral("Rest."), Qt::green);
+        SCOPED_TRACE(view.timeText().toStdString());
+        EXPECT_DOUBLE_EQ(figures.advance(view.timeLabel()->text()), width);
+        EXPECT_EQ(view.timeLabel()->sizeHint().width(), static_cast<int>(std::ceil(width)));
     }
 }
 

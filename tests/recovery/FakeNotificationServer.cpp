@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +49,15 @@ uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, con
         QTimer::singleShot(replyDelay, this, [this, reply = message().createReply(id)] { m_connection.send(reply); });
     }
     return id;
+}
+
+std::vector<uint> FakeNotificationServer::shown() const
+{
+    std::vector<uint> ids;
+    for (uint id = 1; id <= uint(notifications.size()); ++id)
+        if (std::find(closed.begin(), closed.end(), id) == closed.end())
+            ids.push_back(id);
+    return ids;
 }
 
 void FakeNotificationServer::CloseNotification(uint id)

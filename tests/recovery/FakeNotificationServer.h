@@ -36,7 +36,10 @@ public:
     void emitClosed(uint id);
 
     std::vector<Notification> notifications; // the n-th got id n + 1
+    // Every CloseNotification, in order; the server keeps a notification until it is told to close it.
     std::vector<uint> closed;
+    // The ids still on screen.
+    std::vector<uint> shown() const;
     // How long Notify takes to answer; the notification counts as shown at once all the same.
     std::chrono::milliseconds replyDelay { 0 };
 

@@ -90,6 +90,7 @@ struct ModalRecord {
     int presentations { 0 };
     std::function<void()> onSucceeded;
     std::function<void()> onFailed;
+    std::function<void()> onCloseRequested;
     std::function<void()> fadeCompletion;
     QPointer<QWidget> hosted;
     QWidget* widget { nullptr };
@@ -106,6 +107,10 @@ public:
     {
         m_record->onSucceeded = std::move(onSucceeded);
         m_record->onFailed = std::move(onFailed);
+    }
+    void setOnCloseRequested(std::function<void()> onCloseRequested) override
+    {
+        m_record->onCloseRequested = std::move(onCloseRequested);
     }
     void installHostedView(QWidget* view, QSizeF) override { m_record->hosted = view; }
     void beginPresentation() override
@@ -429,4 +434,25 @@ TEST(InterruptWindowControllerTest, EscapeDismissesOnlyTheFullScreenPrompt)
     QApplication::sendEvent(&modalWidget, &escape);
     runMainQueue();
     EXPECT_TRUE(c.windows.modals[0]->preparedForDismissal);
+}
+
+TEST(InterruptWindowControllerTest, TheWindowManagersCloseOfTheFullScreenWindowSettlesThePrompt)
+{
+    ControllerRig c;
+    c.deliver(promptOf(RecoveryTriggerLevel::immersive));
+    runMainQueue();
+    ASSERT_EQ(c.windows.modals.size(), 1u);
+    const std::shared_ptr<ModalRecord> modal = c.windows.modals[0];
+    modal->effectivelyVisible = true;
+    modal->onSucceeded();
+    ASSERT_TRUE(modal->onCloseRequested);
+
+    modal->onCloseRequested();
+    EXPECT_TRUE(modal->preparedForDismissal);
+    ASSERT_TRUE(modal->fadeCompletion);
+    modal->fadeCompletion();
+    EXPECT_TRUE(modal->tornDown);
+    EXPECT_EQ(c.metrics().promptsDismissed, 1);
+    EXPECT_FALSE(c.state().activePrompt().has_value());
+    EXPECT_EQ(c.menuBar.ends, 1);
 }

@@ -1,12 +1,20 @@
 #include "FakeNotificationServer.h"
+#include "persistence/StoredMetrics.h"
 #include "platform/DBusNotificationServer.h"
 #include "recovery/NotificationService.h"
+#include "support/AppStateRig.h"
 #include "support/FakeAppServices.h"
 #include "support/ManualClock.h"
 #include "support/PlatformTestKit.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // These tests run on a private session bus (dbus-run-session) where a fake plays the desktop's
@@ -195,6 +203,56 @@ TEST_F(NotificationServiceTest, LaterHoldsBackEveryPromptNotificationFor900Secon
     EXPECT_EQ(m_server->notifications.size(), 2u);
 }
 
+// AppState settles the prompt through the service, on a server that keeps a notification until it is
+// told to close it: every posted notification of the prompt comes down, the answered one included, once.
+TEST_F(NotificationServiceTest, AnAnswerTakesEveryPostedPromptNotificationDownOnce)
+{
+    AppStateRig rig;
+    rig.notificationDeliverer = &m_service;
+    rig.start();
+    struct Case {
+        const char* name;
+        const char* action;
+        qint64 accepted;
+        qint64 snoozed;
+    };
+    const Case cases[] = {
+        { "Take a recovery break", "TAKE_BREAK", 1, 0 },
+        { "Later", "LATER", 0, 1 },
+        { "a click on the notification", "default", 1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (rig.state->activeRecovery())
+            rig.state->endRecovery(false);
+        m_service.setSnoozedUntil(std::nullopt);
+        const qint64 acceptedBefore = rig.state->metricsService().cached()->promptsAccepted;
+        const qint64 snoozedBefore = rig.state->metricsService().cached()->promptsSnoozed;
+        const RecoveryPrompt prompt = promptOf(RecoveryTriggerLevel::recommended);
+        rig.state->recoveryService().activePrompt = prompt;
+        rig.state->syncRecoveryState();
+        // The prompt's backup notification, and the one posted in place of a window that failed.
+        const uint backup = deliver(prompt);
+        const uint fallback = deliver(prompt);
+
+        answer(fallback, c.action);
+        EXPECT_FALSE(rig.state->activePrompt().has_value());
+        ASSERT_TRUE(waitUntil([&] { return m_server->shown().empty(); }, 5s)) << m_server->shown().size() << " left";
+        for (uint id : { backup, fallback })
+            EXPECT_EQ(std::count(m_server->closed.begin(), m_server->closed.end(), id), 1) << id;
+
+        // Late answers about withdrawn notifications change nothing.
+        const size_t closes = m_server->closed.size();
+        answer(fallback, c.action);
+        answer(backup, "TAKE_BREAK");
+        const StoredMetrics& after = *rig.state->metricsService().cached();
+        EXPECT_EQ(after.promptsAccepted - acceptedBefore, c.accepted);
+        EXPECT_EQ(after.promptsSnoozed - snoozedBefore, c.snoozed);
+        EXPECT_EQ(m_server->closed.size(), closes);
+        EXPECT_TRUE(m_service.posted().empty());
+    }
+}
+
 TEST_F(NotificationServiceTest, RemovingTwiceClosesOnce)
 {
     const uint first = deliver(promptOf(RecoveryTriggerLevel::light));
@@ -225,4 +283,52 @@ TEST_F(NotificationServiceTest, PermissionFollowsTheServersPresence)
     m_service.refreshPermissionState([&](NotificationPermissionState s) { state = s; });
     EXPECT_EQ(state, NotificationPermissionState::denied);
     EXPECT_EQ(m_service.permissionState(), NotificationPermissionState::denied);
+}
+
+// A desktop's notification daemon usually runs only once something asks for it: a bus that can start
+// one on demand has a server, though nobody owns the name yet.
+TEST(NotificationPermissionTest, AServerTheBusCanStartCountsAsPresent)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QDir(folder.path()).mkdir(QStringLiteral("services"));
+    QFile service(folder.filePath(QStringLiteral("services/org.freedesktop.Notifications.service")));
+    ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+    service.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n");
+    service.close();
+    QFile config(folder.filePath(QStringLiteral("session.conf")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:tmpdir=%1</listen>"
+                                "<auth>EXTERNAL</auth><servicedir>%1/services</servicedir>"
+                                "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                "<allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+                                "</policy></busconfig>")
+                     .arg(folder.path())
+                     .toUtf8());
+    config.close();
+
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"),
+        { QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+            QStringLiteral("--print-address=1") });
+    while (!daemon.canReadLine())
+        ASSERT_TRUE(daemon.waitForReadyRead(10000)) << "dbus-daemon did not start";
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("activatable"));
+        ASSERT_TRUE(bus.isConnected());
+        ASSERT_FALSE(bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")).value());
+
+        ManualClock clock { Date::fromReference(800'000'000) };
+        FakeSoundPlayer sounds;
+        DBusNotificationServer server { bus };
+        NotificationService notifications { server, clock, sounds };
+        std::optional<NotificationPermissionState> state;
+        notifications.refreshPermissionState([&](NotificationPermissionState s) { state = s; });
+        ASSERT_TRUE(waitUntil([&] { return state.has_value(); }, 5s));
+        EXPECT_EQ(*state, NotificationPermissionState::authorized);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("activatable"));
+    daemon.terminate();
+    daemon.waitForFinished(5000);
 }

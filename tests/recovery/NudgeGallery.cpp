@@ -1,34 +1,20 @@
 #include "recovery/BannerPanel.h"
 #include "recovery/RecoveryWindowFactory.h"
 #include "support/AppStateRig.h"
+#include "support/GalleryCapture.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QImage>
-#include <cstdio>
+#include <QPainter>
 
-// Renders the prompt windows to PNG at 1x and 2x, into the folder given as the first argument.
+// Pictures of the prompt windows as shown, at 1x and 2x, in the folder given as the first argument.
 
 namespace {
 
-bool save(QWidget& widget, const QDir& folder, const QString& name)
+void save(QWidget& widget, const QString& name)
 {
-    widget.show();
-    QApplication::processEvents();
-    bool ok = true;
-    for (int scale : { 1, 2 }) {
-        QImage image(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-        // A dark desktop behind the panel's rounded corners.
-        image.fill(QColor(40, 44, 52));
-        widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        const QString file = folder.filePath(QStringLiteral("%1@%2x.png").arg(name).arg(scale));
-        if (!image.save(file)) {
-            std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(file));
-            ok = false;
-        }
-    }
-    return ok;
+    // A dark desktop behind the panel's rounded corners.
+    GalleryCapture::saveOver(&widget, name,
+        [](QPainter& painter, const QSize& size) { painter.fillRect(QRect(QPoint(0, 0), size), QColor(40, 44, 52)); });
 }
 
 RecoveryPrompt galleryPrompt()
@@ -42,12 +28,8 @@ RecoveryPrompt galleryPrompt()
 
 int main(int argc, char** argv)
 {
+    GalleryCapture::runAtBothScales(argc, argv);
     QApplication app(argc, argv);
-    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery"));
-    if (!QDir().mkpath(folder.path())) {
-        std::fprintf(stderr, "gallery: cannot create %s\n", qPrintable(folder.path()));
-        return 1;
-    }
     AppStateRig rig;
     AppState& state = rig.start();
     const RecoveryPrompt prompt = galleryPrompt();
@@ -61,10 +43,10 @@ int main(int argc, char** argv)
         [] {}, [&banner](QSizeF size) { banner.resize(std::nullopt, size); } };
     banner.setHostedView(RecoveryWindowFactory::makeInterruptView(context).release());
     banner.setGeometry(QRect(QPoint(0, 0), BannerPanel::defaultSize));
-    bool ok = save(banner, folder, QStringLiteral("banner-prompt"));
+    save(banner, QStringLiteral("banner-prompt"));
     state.acceptPrompt();
     for (int turn = 0; turn < 4; ++turn)
         QApplication::processEvents();
-    ok &= save(banner, folder, QStringLiteral("banner-break"));
-    return ok ? 0 : 1;
+    save(banner, QStringLiteral("banner-break"));
+    return GalleryCapture::exitCode();
 }

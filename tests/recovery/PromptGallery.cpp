@@ -1,5 +1,5 @@
-// Renders the prompt views offscreen to PNG, at 1x and 2x, into the folder given on the command line:
-// the card for the four levels and the hero for the two high levels, with and without the usage
+// Pictures of the prompt views from shown windows, at 1x and 2x, in the folder given on the command
+// line: the card for the four levels and the hero for the two high levels, with and without the usage
 // context.
 
 #include "RecoveryTestPrompts.h"
@@ -8,13 +8,12 @@
 #include "recovery/RecoveryPromptCard.h"
 #include "recovery/RecoveryPromptHero.h"
 #include "support/FakeMonitoredAppIconProvider.h"
+#include "support/GalleryCapture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -61,24 +60,10 @@ void answerIcons(FakeMonitoredAppIconProvider& icons)
     }
 }
 
-bool save(QWidget& widget, const QString& folder, const QString& name)
+void save(QWidget& widget, const QString& name)
 {
-    widget.show();
-    QApplication::processEvents();
-    bool ok = true;
-    for (const int scale : { 1, 2 }) {
-        QImage image(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-        image.fill(Qt::transparent);
-        widget.render(&image);
-        const QString path = QStringLiteral("%1/%2@%3x.png").arg(folder, name).arg(scale);
-        if (!image.save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            ok = false;
-        }
-    }
+    GalleryCapture::saveWindow(&widget, name);
     widget.hide();
-    return ok;
 }
 
 const char* levelName(RecoveryTriggerLevel level)
@@ -100,12 +85,9 @@ const char* levelName(RecoveryTriggerLevel level)
 
 int main(int argc, char** argv)
 {
+    GalleryCapture::runAtBothScales(argc, argv);
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
-    if (!QDir().mkpath(folder))
-        return 1;
     FakeMonitoredAppIconProvider icons;
-    bool ok = true;
     const RecoveryTriggerLevel levels[] = { RecoveryTriggerLevel::light, RecoveryTriggerLevel::recommended,
         RecoveryTriggerLevel::highPriority, RecoveryTriggerLevel::immersive };
     for (const RecoveryTriggerLevel level : levels) {
@@ -119,14 +101,14 @@ int main(int argc, char** argv)
                 new RecoveryPromptCard(RecoveryTestPrompts::make(level, context), {}, {}, {}, &surface, &icons));
             surface.show();
             answerIcons(icons);
-            ok = save(surface, folder, QStringLiteral("card-%1%2").arg(QLatin1String(levelName(level)), suffix)) && ok;
+            save(surface, QStringLiteral("card-%1%2").arg(QLatin1String(levelName(level)), suffix));
 
             if (level == RecoveryTriggerLevel::highPriority || level == RecoveryTriggerLevel::immersive) {
                 RecoveryPromptHero hero(RecoveryTestPrompts::make(level, context), {}, {}, {}, nullptr, &icons);
                 hero.resize(620, 480);
                 hero.show();
                 answerIcons(icons);
-                ok = save(hero, folder, QStringLiteral("hero-%1%2").arg(QLatin1String(levelName(level)), suffix)) && ok;
+                save(hero, QStringLiteral("hero-%1%2").arg(QLatin1String(levelName(level)), suffix));
             }
         }
     }
@@ -135,6 +117,6 @@ int main(int argc, char** argv)
     small.resize(620, 391);
     small.show();
     answerIcons(icons);
-    ok = save(small, folder, QStringLiteral("hero-immersive-short")) && ok;
-    return ok ? 0 : 1;
+    save(small, QStringLiteral("hero-immersive-short"));
+    return GalleryCapture::exitCode();
 }

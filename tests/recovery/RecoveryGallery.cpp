@@ -1,5 +1,5 @@
-// Renders the break screen of every break type in both layouts, mid-countdown, and the reflection
-// card, to PNG at 1x and 2x, into the folder given on the command line.
+// Pictures of the break screen of every break type in both layouts, mid-countdown, and of the
+// reflection card, from shown windows, at 1x and 2x, in the folder given on the command line.
 
 #include "ManualAnimationTime.h"
 #include "app/AppState.h"
@@ -10,33 +10,20 @@
 #include "recovery/RecoverySessionView.h"
 #include "recovery/ReflectionPromptView.h"
 #include "support/AppStateRig.h"
+#include "support/GalleryCapture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEnterEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
-bool save(QWidget* widget, const QDir& folder, const QString& name, QColor background = Qt::black)
+void save(QWidget* widget, const QString& name, QColor background = Qt::black)
 {
-    widget->show();
-    QApplication::processEvents();
-    bool ok = true;
-    for (int scale : { 1, 2 }) {
-        QImage image(widget->size() * scale, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-        image.fill(background);
-        widget->render(&image);
-        const QString file = folder.filePath(QStringLiteral("%1@%2x.png").arg(name).arg(scale));
-        if (!image.save(file)) {
-            std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(file));
-            ok = false;
-        }
-    }
-    return ok;
+    GalleryCapture::saveOver(widget, name, [background](QPainter& painter, const QSize& size) {
+        painter.fillRect(QRect(QPoint(0, 0), size), background);
+    });
 }
 
 // The pointer comes to rest in the middle of the widget.
@@ -63,21 +50,12 @@ public:
 
 int main(int argc, char** argv)
 {
+    GalleryCapture::runAtBothScales(argc, argv);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: recovery_break_gallery <folder>\n");
-        return 2;
-    }
-    QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!folder.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "gallery: cannot create %s\n", argv[1]);
-        return 1;
-    }
 
     AppStateRig rig;
     AppState& state = rig.start();
     ManualAnimationTime time;
-    bool ok = true;
 
     const std::pair<const char*, RecoverySessionLayout> layouts[] = {
         { "popover", RecoverySessionLayout::popover() },
@@ -102,8 +80,7 @@ int main(int argc, char** argv)
             // The orb at its largest, the glow most of the way up.
             time.advance(3.2);
             emit AmbientFrameClock::shared().frame();
-            ok &= save(
-                &host, folder, QStringLiteral("break-%1-%2").arg(QLatin1String(layoutName), rawValue(entry.value)));
+            save(&host, QStringLiteral("break-%1-%2").arg(QLatin1String(layoutName), rawValue(entry.value)));
         }
     }
     state.endRecovery(false);
@@ -121,11 +98,11 @@ int main(int argc, char** argv)
         auto* card = new ReflectionPromptView(state, ReflectionPromptView::popoverCardWidth);
         host.add(card);
         host.adjustSize();
-        ok &= save(&host, folder, QStringLiteral("reflection-card"));
+        save(&host, QStringLiteral("reflection-card"));
         // "Better" under the pointer, its symbol at the top of its breath.
         hover(card->tile(ReflectionOutcome::better));
         time.advance(0.6);
-        ok &= save(&host, folder, QStringLiteral("reflection-card-hover"));
+        save(&host, QStringLiteral("reflection-card-hover"));
     }
-    return ok ? 0 : 1;
+    return GalleryCapture::exitCode();
 }

@@ -41,11 +41,14 @@ TEST(SlowNotificationServerTest, AnAnswerIsRoutedAndASettledPromptTakenDownOnceT
     server.emitActionInvoked(1, QLatin1String(NotificationService::laterAction));
     EXPECT_TRUE(waitUntil([&] { return laters == 1; }, 1min));
 
+    // The answered notification is withdrawn.
+    EXPECT_TRUE(waitUntil([&] { return server.closed == std::vector<uint> { 1 }; }, 1min));
+
     // Settled while the server still had to answer: taken down when the id comes.
     clock.advance(NotificationService::snoozeSeconds);
     deliver();
     service.removeDeliveredRecoveryPrompts();
-    EXPECT_TRUE(waitUntil([&] { return server.closed == std::vector<uint> { 2 }; }, 10min));
+    EXPECT_TRUE(waitUntil([&] { return server.closed == std::vector<uint> { 1, 2 }; }, 10min));
 }
 
 TEST(SlowNotificationServerTest, ANotifyStillUnansweredFailsWhenTheServerLeaves)

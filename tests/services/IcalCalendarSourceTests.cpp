@@ -3,10 +3,13 @@
 #include "services/CalendarService.h"
 
 #include "support/CalendarPrinters.h"
+#include "support/CraftedCalendar.h"
+#include "support/LogCapture.h"
 #include "support/ManualClock.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -217,10 +220,10 @@ TEST_F(IcalCalendarSourceTest, BrokenFilesGiveNoEventsAndDoNotStopOthers)
             calendar(event("bad", "SUMMARY:Bad\r\nDTSTART:tomorrow\r\nDTEND:20260309T103000\r\n")
                 + event("bad-rule", "SUMMARY:Bad rule\r\nDTSTART:20260302T100500\r\nRRULE:FREQ=SOMETIMES\r\n")
                 + event("no-start", "SUMMARY:No start\r\nDTEND:20260309T103000\r\n")) },
-        // Would take a billion steps to walk; it is cut short instead of stalling the caller.
-        { "config/com.sorvane.app/calendars/f-endless.ics",
-            calendar(event("endless",
-                "SUMMARY:Every second\r\nDTSTART:20000101T000000Z\r\nRRULE:FREQ=SECONDLY;COUNT=1000000000\r\n")) },
+        // Has no instance at all; libical would look for one for ever.
+        { "config/com.sorvane.app/calendars/f-never.ics",
+            calendar(event("never",
+                "SUMMARY:Never\r\nDTSTART:20260101T000000Z\r\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\n")) },
     };
     TempXdgDirs dirs;
     for (const File& file : broken)
@@ -284,6 +287,70 @@ TEST_F(IcalCalendarSourceTest, AHostileFileCostsABoundedAmountAndKeepsOrdinaryEv
         for (const CalendarEvent& e : events)
             EXPECT_TRUE(e.startDate >= from && e.startDate < from + 1800) << "only the window asked for";
     }
+}
+
+TEST_F(IcalCalendarSourceTest, CraftedFilesAreAnsweredSoonAndLeaveOtherFilesAlone)
+{
+#ifdef NDEBUG
+    const qint64 questionBound = 1000;
+#else
+    const qint64 questionBound = 5000;
+#endif
+    const QByteArray standup = calendar(event("standup", "SUMMARY:Standup\r\nDTSTART:20260309T101900\r\n"));
+    for (const CraftedCalendar& crafted : CraftedCalendar::all()) {
+        SCOPED_TRACE(crafted.name);
+        TempXdgDirs dirs;
+        write(dirs, { "config/com.sorvane.app/calendars/crafted.ics", crafted.text });
+        write(dirs, { evolutionFile, standup });
+        LogCapture log("com.sorvane.app.Session");
+        IcalCalendarFiles files;
+        for (int question = 0; question < 3; ++question) {
+            SCOPED_TRACE(question);
+            const Date from = clock.now() + 60.0 * question;
+            QElapsedTimer timer;
+            timer.start();
+            const std::vector<CalendarEvent> events = files.events(from, from + 1800);
+            // The failure this guards against is a question that never ends; the Release figure (a few
+            // milliseconds) comes from bench/CalendarBench. Sanitized builds on a busy machine get room.
+            EXPECT_LT(timer.elapsed(), questionBound) << "one second per file";
+            EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                          [](const CalendarEvent& e) { return e.title == QStringLiteral("Standup"); }),
+                1);
+            const auto earliest = std::min_element(events.begin(), events.end(),
+                [](const CalendarEvent& a, const CalendarEvent& b) { return a.startDate < b.startDate; });
+            if (!crafted.earliestTitle.isEmpty() && question == 0) {
+                ASSERT_NE(earliest, events.end());
+                EXPECT_TRUE(earliest->title->startsWith(crafted.earliestTitle)) << qPrintable(*earliest->title);
+            }
+        }
+        // Whatever was left out is logged once, not on every question.
+        const QStringList skipped = log.messages().filter(QStringLiteral("crafted.ics"));
+        QStringList distinct = skipped;
+        distinct.removeDuplicates();
+        EXPECT_EQ(skipped, distinct);
+    }
+}
+
+TEST_F(IcalCalendarSourceTest, TheSourceGoesAwaySoonWhileAnExpansionRuns)
+{
+    TempXdgDirs dirs;
+    int index = 0;
+    for (const CraftedCalendar& crafted : CraftedCalendar::all()) {
+        for (int copy = 0; copy < 3; ++copy)
+            write(dirs,
+                { "config/com.sorvane.app/calendars/crafted-" + QByteArray::number(index++) + ".ics", crafted.text });
+    }
+    QElapsedTimer timer;
+    bool answered = false;
+    {
+        IcalCalendarSource source;
+        source.events(clock.now(), clock.now() + 1800, [&](std::vector<CalendarEvent>) { answered = true; });
+        QThread::msleep(300);
+        timer.start();
+    }
+    EXPECT_LT(timer.elapsed(), 1000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(IcalCalendarSourceTest, ExpansionsAreReusedUntilTheFileOrTheWindowMovesOn)

@@ -1,4 +1,4 @@
-// Renders the settings offscreen to PNG, at 1x and 2x, into the folder given on the command line: the
+// Pictures of the settings from shown windows, at 1x and 2x, in the folder given on the command line: the
 // whole Settings tab as the popover scrolls it (calm and troubled states), the settings window at its
 // smallest and a roomier size, the running-app picker alone and over the settings, and the
 // sensitivity and personality sections halfway through a change of their lines.
@@ -14,18 +14,14 @@
 #include "settings/SensitivitySection.h"
 #include "settings/SettingsStyle.h"
 #include "settings/SettingsView.h"
+#include "support/GalleryCapture.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
-
-QString g_folder;
-int g_failures = 0;
 
 // The popover's backdrop behind the tab.
 void paintPopoverBackdrop(QPainter& painter, const QSize& size)
@@ -39,21 +35,11 @@ void paintPopoverBackdrop(QPainter& painter, const QSize& size)
 void save(QWidget* widget, const QString& name, bool popoverBackdrop)
 {
     settle();
-    for (const int ratio : { 1, 2 }) {
-        QImage image(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::black);
-        if (popoverBackdrop) {
-            QPainter painter(&image);
-            paintPopoverBackdrop(painter, widget->size());
-        }
-        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        const QString path = QStringLiteral("%1/%2@%3x.png").arg(g_folder, name).arg(ratio);
-        if (!image.save(path)) {
-            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-            ++g_failures;
-        }
-    }
+    GalleryCapture::saveOver(widget, name, [popoverBackdrop](QPainter& painter, const QSize& size) {
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::black);
+        if (popoverBackdrop)
+            paintPopoverBackdrop(painter, size);
+    });
 }
 
 QImage iconImage(const QColor& colour, const QString& letter)
@@ -116,9 +102,8 @@ void listRunningApps(SettingsRig& rig)
 
 int main(int argc, char** argv)
 {
+    GalleryCapture::runAtBothScales(argc, argv);
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
-    QDir().mkpath(g_folder);
 
     {
         // Installed and other apps, so that the list shows both groups with their headers.
@@ -193,5 +178,5 @@ int main(int argc, char** argv)
         time.advance(CrossfadeText::transitionDuration / 2);
         save(&card, QStringLiteral("rhythm-crossfade-done"), true);
     }
-    return g_failures == 0 ? 0 : 1;
+    return GalleryCapture::exitCode();
 }

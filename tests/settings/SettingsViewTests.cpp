@@ -36,8 +36,8 @@ Shown shown(const MonitoringSection& section)
 
 TEST(MonitoringStatusTest, FollowsMonitoringAndTheRestartFlag)
 {
-    const QString title = QStringLiteral("Input Monitoring required");
-    const QString detail = QStringLiteral("Input Monitoring is not available in this session.");
+    const QString title = QStringLiteral("Activity sensing required");
+    const QString detail = QStringLiteral("Activity sensing is not available in this session.");
     struct Case {
         bool active;
         bool restart;

@@ -29,7 +29,7 @@ AppStateRig::AppStateRig(Date start)
     auto fakeMonitor = std::make_unique<FakeActivitySampler>();
     monitor = fakeMonitor.get();
     permissions = m_permissions.get();
-    calendar = m_calendar.get();
+    calendar = static_cast<FakeCalendar*>(m_calendar.get());
     weather = m_weather.get();
     launchAtLogin = static_cast<FakeLaunchAtLogin*>(m_launchAtLogin.get());
     dock = m_dock.get();
@@ -58,6 +58,12 @@ void AppStateRig::useActivityMonitor(std::unique_ptr<ActivitySampling> activityM
     monitor = nullptr;
 }
 
+void AppStateRig::useCalendarService(std::unique_ptr<CalendarContextProviding> service)
+{
+    m_calendar = std::move(service);
+    calendar = nullptr;
+}
+
 void AppStateRig::useLaunchAtLogin(std::unique_ptr<LaunchAtLoginControlling> service)
 {
     m_launchAtLogin = std::move(service);
@@ -72,8 +78,8 @@ AppState& AppStateRig::make()
         .clock = clock,
         .tickTimer = std::move(m_timer),
         .activityMonitor = std::move(m_monitor),
-        .interruptService = std::make_unique<InterruptService>(
-            windowPresenter ? *windowPresenter : presenter, sounds, notifications, interruptDock),
+        .interruptService = std::make_unique<InterruptService>(windowPresenter ? *windowPresenter : presenter, sounds,
+            notificationDeliverer ? *notificationDeliverer : notifications, interruptDock),
         .permissionsManager = std::move(m_permissions),
         .calendarService = std::move(m_calendar),
         .weatherService = std::move(m_weather),

@@ -31,6 +31,8 @@ struct AppStateRig {
     InterruptWindowPresenting* windowPresenter { nullptr };
     FakeSoundPlayer sounds;
     FakeNotificationDeliverer notifications;
+    // A real notification service in place of `notifications`, when set before make().
+    NotificationDelivering* notificationDeliverer { nullptr };
     FakeDockVisibility interruptDock;
     FakeMenuBar menuBar;
     FakeApplication application;
@@ -54,6 +56,9 @@ struct AppStateRig {
     // Replaces the fake login item (and `launchAtLogin` becomes null); before make().
     void useLaunchAtLogin(std::unique_ptr<LaunchAtLoginControlling> service);
 
+    // Replaces the fake calendar (and `calendar` becomes null); before make().
+    void useCalendarService(std::unique_ptr<CalendarContextProviding> service);
+
     // Builds AppState; the fakes above can be set up before.
     AppState& make();
     // Builds it when needed, opens the store and starts it.
@@ -75,7 +80,7 @@ private:
     std::unique_ptr<FakeTickTimer> m_timer;
     std::unique_ptr<ActivitySampling> m_monitor;
     std::unique_ptr<FakePermissions> m_permissions;
-    std::unique_ptr<FakeCalendar> m_calendar;
+    std::unique_ptr<CalendarContextProviding> m_calendar;
     std::unique_ptr<FakeWeather> m_weather;
     std::unique_ptr<LaunchAtLoginControlling> m_launchAtLogin;
     std::unique_ptr<FakeDockVisibility> m_dock;

@@ -2,11 +2,13 @@
 
 #include "services/CalendarEventSource.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 // Answers with the events and access the test sets and counts every question. An access request is
 // answered at once unless `answerLater` is set; then the test calls `answerAccess`. The same holds for
-// events with `answerEventsLater` and `answerEvents`.
+// events with `answerEventsLater` and `answerEvents`. With `answerEventsQueued` the events as they stand at
+// the question are handed over on the next turn of the event loop, as the calendar files' worker does.
 class FakeCalendarEventSource final : public CalendarEventSource {
 public:
     CalendarAuthorizationStatus authorizationStatus() const override
@@ -25,7 +27,14 @@ public:
     void events(Date from, Date to, std::function<void(std::vector<CalendarEvent>)> completion) override
     {
         queries.push_back({ from, to });
-        if (answerEventsLater)
+        if (answerEventsQueued) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [completion = std::move(completion), events = storedEvents]() mutable {
+                    completion(std::move(events));
+                },
+                Qt::QueuedConnection);
+        } else if (answerEventsLater)
             pendingEvents = std::move(completion);
         else
             completion(storedEvents);
@@ -50,6 +59,7 @@ public:
     bool grant { true };
     bool answerLater { false };
     bool answerEventsLater { false };
+    bool answerEventsQueued { false };
     std::vector<CalendarEvent> storedEvents;
     std::vector<Query> queries;
     int requestCount { 0 };

@@ -2,6 +2,7 @@
 #include "services/CrashReportingClient.h"
 #include "services/PendingCrashReports.h"
 #include "services/PreviewHost.h"
+#include "services/UserIdentity.h"
 #include "support/FakeUpdatePlatform.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TestEnvironment.h"
@@ -11,7 +12,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -99,13 +105,14 @@ TEST(PendingCrashReports, stripsHomePaths)
                                           "/home/alicette/lib.so(+0x1)\n"
                                           "/home/bob/bin/x\n"
                                           "/usr/lib/x86_64-linux-gnu/libQt6Core.so.6(+0x99)\n");
-    EXPECT_EQ(PendingCrashReports::stripHomePaths(report, home),
+    EXPECT_EQ(PendingCrashReports::stripHomePaths(report, UserIdentity::ofHome(home)),
         QStringLiteral("~/.local/bin/sorvane(+0x1a2b)[0x55d0]\n"
                        "~\n"
                        "~/lib.so(+0x1)\n"
                        "~/bin/x\n"
                        "/usr/lib/x86_64-linux-gnu/libQt6Core.so.6(+0x99)\n"));
-    EXPECT_EQ(PendingCrashReports::stripHomePaths(QStringLiteral("/opt/app/x"), QStringLiteral("/")),
+    EXPECT_EQ(
+        PendingCrashReports::stripHomePaths(QStringLiteral("/opt/app/x"), UserIdentity::ofHome(QStringLiteral("/"))),
         QStringLiteral("/opt/app/x"));
 }
 
@@ -130,11 +137,140 @@ TEST(PendingCrashReports, stripsTheHomeAndTheUserNameInEverySpelling)
         // Paths without a home or user name keep their spelling.
         { "/home/alice", "/usr//lib/./libQt6Core.so.6(+0x99)", "/usr//lib/./libQt6Core.so.6(+0x99)" },
         { "/home/alice", "/opt/alicette/x", "/opt/alicette/x" },
+        // Past the first home of a path, and outside paths.
+        { "/home/alice", "/home/bob/home/alice/x", "~/~/x" },
+        { "/home/alice", "/home/alice/src/alice/x", "~/src/~/x" },
+        { "/home/alice", "/var/home/carol/x", "/var/~/x" },
+        { "/home/alice", "/opt/Alice-tools/lib.so", "/opt/~-tools/lib.so" },
+        { "/home/alice", "user alice (uid 1000)", "user ~ (uid 1000)" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(PendingCrashReports::stripHomePaths(QString::fromUtf8(c.line), QString::fromUtf8(c.home)),
+        EXPECT_EQ(PendingCrashReports::stripHomePaths(
+                      QString::fromUtf8(c.line), UserIdentity::ofHome(QString::fromUtf8(c.home))),
             QString::fromUtf8(c.expected));
+    }
+}
+
+// Whether `name` stands in `text` as a word of its own (case aside).
+bool containsWord(const QString& text, const QString& name)
+{
+    const QRegularExpression word(
+        QStringLiteral("(?<![\\w])") + QRegularExpression::escape(name) + QStringLiteral("(?![\\w])"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return word.match(text).hasMatch();
+}
+
+// Whether `home` stands in `text` as a folder: not followed by more of a file name.
+bool containsFolder(const QString& text, const QString& home)
+{
+    const QRegularExpression folder(QRegularExpression::escape(home) + QStringLiteral("(?![\\w.-])"));
+    return folder.match(text).hasMatch();
+}
+
+// Whether a report still names the user: a user name as a word or a home as a folder.
+std::optional<QString> namesTheUser(const QString& text, const UserIdentity& user)
+{
+    for (const QString& name : user.userNames) {
+        if (containsWord(text, name))
+            return name;
+    }
+    for (const QString& home : user.homes) {
+        if (containsFolder(text, home))
+            return home;
+    }
+    return std::nullopt;
+}
+
+// Report lines made of paths built at random from a pool of components around the user's homes.
+class PathGenerator {
+public:
+    PathGenerator(const UserIdentity& user, QStringList components, unsigned seed)
+        : m_user(user)
+        , m_components(std::move(components))
+        , m_random(seed)
+    {
+    }
+
+    QString line()
+    {
+        static const QStringList before = { QString(), QStringLiteral("at "), QStringLiteral("file://"),
+            QStringLiteral("HOME="), QStringLiteral("(") };
+        static const QStringList after = { QString(), QStringLiteral("(+0x1a2b) [0x55d0]"), QStringLiteral(":12"),
+            QStringLiteral(")"), QStringLiteral(" done") };
+        QString path;
+        const int start = pick(4);
+        if (start == 0 && !m_user.homes.isEmpty())
+            path = m_user.homes[pick(int(m_user.homes.size()))];
+        else if (start == 1)
+            path = QStringLiteral("/home/") + m_components[pick(int(m_components.size()))];
+        for (int i = 0, count = 1 + pick(6); i < count; ++i)
+            path += (pick(5) == 0 ? QStringLiteral("//") : QStringLiteral("/"))
+                + m_components[pick(int(m_components.size()))];
+        return before[pick(int(before.size()))] + path + after[pick(int(after.size()))];
+    }
+
+private:
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
+
+    const UserIdentity& m_user;
+    QStringList m_components;
+    std::mt19937 m_random;
+};
+
+TEST(PendingCrashReports, noStrippedReportNamesTheUser)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    // A home reached through a link, whose real folder has another name.
+    const QString realHome = root.path() + QStringLiteral("/data/u-4711");
+    ASSERT_TRUE(QDir().mkpath(realHome));
+    ASSERT_TRUE(QDir().mkpath(root.path() + QStringLiteral("/home")));
+    const QString linkedHome = root.path() + QStringLiteral("/home/alice");
+    ASSERT_TRUE(QFile::link(realHome, linkedHome));
+
+    struct Layout {
+        const char* label;
+        UserIdentity user;
+    };
+    const Layout layouts[] = {
+        { "home under /home", UserIdentity::ofHome(QStringLiteral("/home/alice")) },
+        { "home outside /home", UserIdentity::ofHome(QStringLiteral("/srv/users/alice")) },
+        { "home inside another home", UserIdentity::ofHome(QStringLiteral("/home/bob/home/alice")) },
+        { "home through a link", UserIdentity::ofHome(linkedHome) },
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.label);
+        ASSERT_FALSE(layout.user.userNames.isEmpty());
+        QStringList components = { QStringLiteral("home"), QStringLiteral("Users"), QStringLiteral("bob"),
+            QStringLiteral("lib"), QStringLiteral("."), QStringLiteral(".."), QString(), QStringLiteral("x86_64"),
+            QStringLiteral("libQt6Core.so.6") };
+        for (const QString& name : layout.user.userNames)
+            components << name << name.toUpper() << name + QStringLiteral("tte") << QStringLiteral("x") + name
+                       << name + QStringLiteral("-dev") << name + QStringLiteral(".bak");
+        for (const QString& home : layout.user.homes)
+            components << home.mid(1);
+        PathGenerator generator(layout.user, components, 20261216);
+        for (int i = 0; i < 3000; ++i) {
+            const QString line = generator.line();
+            const QString stripped = PendingCrashReports::stripHomePaths(line, layout.user);
+            const std::optional<QString> named = namesTheUser(stripped, layout.user);
+            ASSERT_FALSE(named) << qPrintable(line) << " -> " << qPrintable(stripped) << " still names "
+                                << qPrintable(*named);
+        }
+    }
+
+    // Paths that name nobody keep their spelling.
+    const UserIdentity alice = UserIdentity::ofHome(QStringLiteral("/home/alice"));
+    PathGenerator neutral(alice,
+        { QStringLiteral("usr"), QStringLiteral("lib"), QStringLiteral("."), QStringLiteral("alicette"),
+            QStringLiteral("xalice"), QStringLiteral("libQt6Core.so.6"), QStringLiteral("opt") },
+        7);
+    for (int i = 0; i < 1000; ++i) {
+        const QString line = neutral.line();
+        if (line.contains(QLatin1String("home")))
+            continue;
+        EXPECT_EQ(PendingCrashReports::stripHomePaths(line, alice).toStdString(), line.toStdString());
     }
 }
 
@@ -200,17 +336,25 @@ TEST_F(CrashReportFilesTest, postsPendingReportsOnlyToAConfiguredHttpsAddress)
     EXPECT_TRUE(QFile::exists(unfinished)) << "a half-written report is never sent";
 }
 
-TEST_F(CrashReportFilesTest, fatalSignalLeavesAReport)
+// Runs the crash child from `program` with `home` as its home; it leaves a report in `folder`.
+void crashChild(const QString& program, const QString& home, const QString& folder)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Let the child's own handler see the signal instead of the sanitizer's.
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("handle_segv=0:handle_abort=0"));
+    if (!home.isEmpty())
+        environment.insert(QStringLiteral("HOME"), home);
     child.setProcessEnvironment(environment);
-    child.start(QStringLiteral(CRASH_CHILD), { folder });
+    child.start(program, { folder });
     ASSERT_TRUE(child.waitForFinished(60'000));
     EXPECT_EQ(child.readAllStandardOutput(), QByteArrayLiteral("armed\n"));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().constData();
+}
+
+TEST_F(CrashReportFilesTest, fatalSignalLeavesAReport)
+{
+    crashChild(QStringLiteral(CRASH_CHILD), QString(), folder);
 
     const QStringList reports = PendingCrashReports::pendingFiles(folder);
     ASSERT_EQ(reports.size(), 1);
@@ -225,6 +369,48 @@ TEST_F(CrashReportFilesTest, fatalSignalLeavesAReport)
     const qsizetype backtrace = text.indexOf(QLatin1String("\nbacktrace:\n"));
     ASSERT_GE(backtrace, 0);
     EXPECT_GE(text.mid(backtrace).count(QLatin1Char('\n')), 3) << "at least a few frames";
+}
+
+TEST_F(CrashReportFilesTest, theHandlersReportNamesNoUser)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    struct Case {
+        const char* label;
+        bool linked;
+    };
+    for (const Case& c : { Case { "plain home", false }, Case { "home through a link", true } }) {
+        SCOPED_TRACE(c.label);
+        const QString base = root.path() + QLatin1Char('/') + QString::fromUtf8(c.linked ? "linked" : "plain");
+        // The program runs from inside the home, so every frame of it carries the home's path.
+        const QString realHome
+            = base + (c.linked ? QStringLiteral("/data/zoltan-home") : QStringLiteral("/home/zoltan"));
+        QString home = realHome;
+        ASSERT_TRUE(QDir().mkpath(realHome + QStringLiteral("/bin")));
+        if (c.linked) {
+            ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/home")));
+            home = base + QStringLiteral("/home/zoltan");
+            ASSERT_TRUE(QFile::link(realHome, home));
+        }
+        const QString program = realHome + QStringLiteral("/bin/crash_reporter_child");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CRASH_CHILD), program));
+        ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString reportFolder = base + QStringLiteral("/crashes");
+        crashChild(program, home, reportFolder);
+
+        const QStringList reports = PendingCrashReports::pendingFiles(reportFolder);
+        ASSERT_EQ(reports.size(), 1);
+        QFile file(reports[0]);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains(QLatin1String("~/bin/crash_reporter_child("))) << qPrintable(text);
+        UserIdentity user = UserIdentity::ofHome(home);
+        user.homes << realHome;
+        if (const passwd* entry = ::getpwuid(::getuid()))
+            user.userNames << QString::fromLocal8Bit(entry->pw_name);
+        const std::optional<QString> named = namesTheUser(text, user);
+        EXPECT_FALSE(named) << "names " << qPrintable(named.value_or(QString())) << " in\n" << qPrintable(text);
+    }
 }
 
 }

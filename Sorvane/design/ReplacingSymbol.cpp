@@ -1,4 +1,4 @@
-#include "menubar/PopoverTabSymbol.h"
+#include "design/ReplacingSymbol.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -12,7 +12,7 @@ constexpr double goneScale = 0.5;
 
 }
 
-PopoverTabSymbol::PopoverTabSymbol(double pointSize, SymbolWeight weight, QWidget* parent)
+ReplacingSymbol::ReplacingSymbol(double pointSize, SymbolWeight weight, QWidget* parent)
     : QWidget(parent)
     , m_pointSize(pointSize)
     , m_weight(weight)
@@ -21,7 +21,7 @@ PopoverTabSymbol::PopoverTabSymbol(double pointSize, SymbolWeight weight, QWidge
     m_driver = new AnimationDriver(this, [this](double now) { return m_progress.isAnimating(now); });
 }
 
-void PopoverTabSymbol::setName(const QString& name, bool animated)
+void ReplacingSymbol::setName(const QString& name, bool animated)
 {
     if (name == m_name)
         return;
@@ -39,7 +39,7 @@ void PopoverTabSymbol::setName(const QString& name, bool animated)
     m_driver->kick();
 }
 
-void PopoverTabSymbol::setColor(const QColor& color)
+void ReplacingSymbol::setColor(const QColor& color)
 {
     if (color == m_color)
         return;
@@ -47,18 +47,18 @@ void PopoverTabSymbol::setColor(const QColor& color)
     update();
 }
 
-bool PopoverTabSymbol::isReplacing() const
+bool ReplacingSymbol::isReplacing() const
 {
     return m_progress.isAnimating(m_driver->now());
 }
 
-QSize PopoverTabSymbol::sizeHint() const
+QSize ReplacingSymbol::sizeHint() const
 {
     const int side = int(std::ceil(m_pointSize));
     return QSize(side, side);
 }
 
-void PopoverTabSymbol::paintEvent(QPaintEvent*)
+void ReplacingSymbol::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -72,7 +72,7 @@ void PopoverTabSymbol::paintEvent(QPaintEvent*)
     paintSymbol(painter, m_name, std::clamp((progress - (1.0 - span)) / span, 0.0, 1.0));
 }
 
-void PopoverTabSymbol::paintSymbol(QPainter& painter, const QString& name, double presence)
+void ReplacingSymbol::paintSymbol(QPainter& painter, const QString& name, double presence)
 {
     if (presence <= 0 || name.isEmpty())
         return;
