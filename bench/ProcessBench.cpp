@@ -17,6 +17,7 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <csignal>
+#include <functional>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -354,19 +355,41 @@ void BM_TrayMinute(benchmark::State& state)
 }
 BENCHMARK(BM_TrayMinute)->Iterations(1)->Unit(benchmark::kSecond);
 
+// Starts Sorvane in a fresh session of the profile, lets start-up settle, brings it into the state
+// to measure (whose own opening is not part of the rest) and reports its idle minute; before it
+// stops, leave runs, and after, check (given the session's store).
+struct StateMinute {
+    Profile profile { Profile::returningUser };
+    std::function<void(const PrivateSession&)> enter;
+    std::function<void(const PrivateSession&)> leave;
+    std::function<void(const PrivateSession&)> check;
+};
+
+void measure(benchmark::State& state, const StateMinute& minute)
+{
+    PrivateSession session(minute.profile);
+    QProcess sorvane;
+    if (!startSorvane(sorvane, session, state))
+        return;
+    const qint64 pid = sorvane.processId();
+    waitSeconds(10);
+    if (minute.enter) {
+        minute.enter(session);
+        waitSeconds(5);
+    }
+    report(state, idleMinute(pid), pid);
+    if (minute.leave)
+        minute.leave(session);
+    stop(sorvane);
+    if (minute.check)
+        minute.check(session);
+}
+
 // A first launch: the welcome tour is open on its first page (the mark pulses).
 void BM_TourFirstPageMinute(benchmark::State& state)
 {
-    for (auto _ : state) {
-        PrivateSession session(Profile::firstLaunch);
-        QProcess sorvane;
-        if (!startSorvane(sorvane, session, state))
-            return;
-        const qint64 pid = sorvane.processId();
-        waitSeconds(10);
-        report(state, idleMinute(pid), pid);
-        stop(sorvane);
-    }
+    for (auto _ : state)
+        measure(state, { Profile::firstLaunch, {}, {}, {} });
 }
 BENCHMARK(BM_TourFirstPageMinute)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -374,17 +397,9 @@ BENCHMARK(BM_TourFirstPageMinute)->Iterations(1)->Unit(benchmark::kSecond);
 void BM_PopoverNowTabMinute(benchmark::State& state)
 {
     for (auto _ : state) {
-        PrivateSession session(Profile::returningUser);
-        QProcess sorvane;
-        if (!startSorvane(sorvane, session, state))
-            return;
-        const qint64 pid = sorvane.processId();
-        waitSeconds(10);
-        clickTrayIcon(session, QStringLiteral("1"));
-        // The opening's own painting is not part of the rest.
-        waitSeconds(5);
-        report(state, idleMinute(pid), pid);
-        stop(sorvane);
+        measure(state,
+            { Profile::returningUser,
+                [](const PrivateSession& session) { clickTrayIcon(session, QStringLiteral("1")); }, {}, {} });
     }
 }
 BENCHMARK(BM_PopoverNowTabMinute)->Iterations(1)->Unit(benchmark::kSecond);
@@ -395,21 +410,18 @@ void BM_RunningBreakMinute(benchmark::State& state)
 {
     const auto type = static_cast<RecoveryType>(state.range(0));
     for (auto _ : state) {
-        PrivateSession session(Profile::returningUser);
-        QProcess sorvane;
-        if (!startSorvane(sorvane, session, state))
-            return;
-        const qint64 pid = sorvane.processId();
-        waitSeconds(10);
-        startBreakFromTrayMenu(session, type);
-        clickTrayIcon(session, QStringLiteral("1"));
-        waitSeconds(5);
-        report(state, idleMinute(pid), pid);
-        endBreakFromTrayMenu(session);
-        stop(sorvane);
-        // The break measured is the one asked for.
-        if (recordedBreaks(session) != QStringList { rawValue(type) })
-            state.SkipWithError("the tray menu did not start the break asked for");
+        measure(state,
+            { Profile::returningUser,
+                [type](const PrivateSession& session) {
+                    startBreakFromTrayMenu(session, type);
+                    clickTrayIcon(session, QStringLiteral("1"));
+                },
+                [](const PrivateSession& session) { endBreakFromTrayMenu(session); },
+                [type, &state](const PrivateSession& session) {
+                    // The break measured is the one asked for.
+                    if (recordedBreaks(session) != QStringList { rawValue(type) })
+                        state.SkipWithError("the tray menu did not start the break asked for");
+                } });
     }
 }
 BENCHMARK(BM_RunningBreakMinute)

@@ -67,31 +67,42 @@ QPainterPath ringArc(double frameSize)
     return PathGeometry::circleArc(QRectF(-d / 2, -d / 2, d, d), trimFrom, trimTo, 0.0);
 }
 
+// Values kept by two sizes (the frame size and a width or a pixel density): a few marks are on
+// screen at once (About, the tour, the done step), each drawn on every frame of its pulse.
+template<typename Value> struct KeptBy {
+    double first { 0 };
+    double second { 0 };
+    Value value;
+};
+
+template<typename Value, typename Make>
+const Value& kept(std::vector<KeptBy<Value>>& entries, double first, double second, Make make)
+{
+    for (const KeptBy<Value>& entry : entries) {
+        if (entry.first == first && entry.second == second)
+            return entry.value;
+    }
+    if (entries.size() >= 8)
+        entries.erase(entries.begin());
+    entries.push_back({ first, second, make() });
+    return entries.back().value;
+}
+
 // The outline of a ring stroke of the given width, turned by the ring's rotation, centred on the
-// origin. A pulsing mark fills it on every frame; stroking it each time cost more than the fill.
+// origin: stroking it on every frame cost more than filling it.
 const QPainterPath& ringStrokeAtOrigin(double frameSize, double width)
 {
-    struct Kept {
-        double frameSize { 0 };
-        double width { 0 };
-        QPainterPath outline;
-    };
-    static std::vector<Kept> kept;
-    for (const Kept& entry : kept) {
-        if (entry.frameSize == frameSize && entry.width == width)
-            return entry.outline;
-    }
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::MiterJoin);
-    stroker.setMiterLimit(5); // ten line widths measured across the join
-    QTransform turn;
-    turn.rotate(ringRotation);
-    if (kept.size() >= 12)
-        kept.erase(kept.begin());
-    kept.push_back({ frameSize, width, turn.map(stroker.createStroke(ringArc(frameSize))) });
-    return kept.back().outline;
+    static std::vector<KeptBy<QPainterPath>> outlines;
+    return kept(outlines, frameSize, width, [&] {
+        QPainterPathStroker stroker;
+        stroker.setWidth(width);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::MiterJoin);
+        stroker.setMiterLimit(5); // ten line widths measured across the join
+        QTransform turn;
+        turn.rotate(ringRotation);
+        return turn.map(stroker.createStroke(ringArc(frameSize)));
+    });
 }
 
 // The outline of a ring stroke of the given width, turned by the ring's rotation and placed at center.
@@ -110,37 +121,26 @@ QPainterPath disc(const QPointF& center, double diameter)
 // The flat mark's soft glow at rest scale, centred in an image of device pixels.
 const QImage& flatGlowLayer(double frameSize, double pixelScale)
 {
-    struct Kept {
-        double frameSize { 0 };
-        double pixelScale { 0 };
-        QImage image;
-    };
-    // A few sizes and densities are on screen at once (About, the tour, the done step).
-    static std::vector<Kept> kept;
-    for (const Kept& entry : kept) {
-        if (entry.frameSize == frameSize && entry.pixelScale == pixelScale)
-            return entry.image;
-    }
-    const double f = frameSize;
-    const double sigma = f / 24 * pixelScale;
-    const int side = int(std::ceil((1.1 * f + 2 * (f / 24) * 3.0) * pixelScale)) + 2;
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    if (!image.isNull()) {
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(side / 2.0, side / 2.0);
-        p.scale(pixelScale, pixelScale);
-        p.setPen(Qt::NoPen);
-        p.setBrush(radial(QPointF(), f / 30, f / 2, evenStops({ lime(0.2), lime(0.0) })));
-        p.drawEllipse(QRectF(-f / 2, -f / 2, f, f));
-        p.end();
-        Blur::gaussianBlur(image, sigma);
-    }
-    if (kept.size() >= 6)
-        kept.erase(kept.begin());
-    kept.push_back({ frameSize, pixelScale, std::move(image) });
-    return kept.back().image;
+    static std::vector<KeptBy<QImage>> glows;
+    return kept(glows, frameSize, pixelScale, [&] {
+        const double f = frameSize;
+        const double sigma = f / 24 * pixelScale;
+        const int side = int(std::ceil((1.1 * f + 2 * (f / 24) * 3.0) * pixelScale)) + 2;
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        if (!image.isNull()) {
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(side / 2.0, side / 2.0);
+            p.scale(pixelScale, pixelScale);
+            p.setPen(Qt::NoPen);
+            p.setBrush(radial(QPointF(), f / 30, f / 2, evenStops({ lime(0.2), lime(0.0) })));
+            p.drawEllipse(QRectF(-f / 2, -f / 2, f, f));
+            p.end();
+            Blur::gaussianBlur(image, sigma);
+        }
+        return image;
+    });
 }
 
 // Scales about the mark's centre.
