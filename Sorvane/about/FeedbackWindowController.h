@@ -9,10 +9,10 @@ class FeedbackTransport;
 class QWidget;
 
 // The standalone feedback window opened from the tray menu: 440 wide, as tall as the form in each of
-// its states, not resizable by the user and without a close box (the form's close button and "Done" close it). Asking again
-// while it is open brings the same window, text and all, to the front; once closed, the next
-// request builds a fresh, empty form. It activates the application and leaves the taskbar presence
-// as it is.
+// its states, not resizable by the user and without a close box (the form's close button and "Done"
+// close it). Asking again while it is open brings the same window, text and all, to the front; once
+// closed, the next request builds a fresh, empty form. It activates the application and leaves the
+// taskbar presence as it is.
 class FeedbackWindowController final : public QObject {
     Q_OBJECT
 public:

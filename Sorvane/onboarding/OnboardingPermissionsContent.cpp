@@ -144,8 +144,8 @@ OnboardingPermissionsContent::OnboardingPermissionsContent(
         { &PermissionsManager::accessibilityGrantedChanged, &PermissionsManager::inputMonitoringGrantedChanged,
             &PermissionsManager::needsRestartForInputMonitoringChanged })
         connect(&m_permissions, signal, this, &OnboardingPermissionsContent::refresh);
-    connect(&m_notifications, &NotificationService::permissionStateChanged, this,
-        &OnboardingPermissionsContent::refresh);
+    connect(
+        &m_notifications, &NotificationService::permissionStateChanged, this, &OnboardingPermissionsContent::refresh);
     connect(&m_appState, &AppState::isLaunchAtLoginEnabledChanged, this, &OnboardingPermissionsContent::refresh);
     connect(&m_appState, &AppState::launchAtLoginErrorMessageChanged, this, &OnboardingPermissionsContent::refresh);
     refresh();
@@ -179,8 +179,8 @@ void OnboardingPermissionsContent::refresh()
         RowParts& parts = m_rows[std::size_t(row.kind)];
         const bool monitoringFact = row.kind != PermissionRow::Kind::launchAtLogin;
         // The launch-at-login tile follows its switch and keeps its own symbol.
-        parts.badge->setState(row.granted && monitoringFact ? QStringLiteral("checkmark") : row.symbol, row.granted,
-            animated);
+        parts.badge->setState(
+            row.granted && monitoringFact ? QStringLiteral("checkmark") : row.symbol, row.granted, animated);
         if (parts.edgeLit != (row.granted && monitoringFact)) {
             parts.edgeLit = row.granted && monitoringFact;
             parts.view->update();

@@ -302,9 +302,8 @@ TEST_F(TourTest, DoneGlowIsBlurred)
         SCOPED_TRACE(ratio);
         const QImage& glow = hero.glowImage(ratio);
         const QPoint center(glow.width() / 2, glow.height() / 2);
-        const auto alphaAt = [&](double points) {
-            return qAlpha(glow.pixel(center + QPoint(int(std::lround(points * ratio)), 0)));
-        };
+        const auto alphaAt
+            = [&](double points) { return qAlpha(glow.pixel(center + QPoint(int(std::lround(points * ratio)), 0))); };
         EXPECT_GT(glow.width(), int(2 * OnboardingDoneHero::glowRadius * ratio));
         EXPECT_GT(alphaAt(OnboardingDoneHero::glowRadius + 3), 0);
         EXPECT_LT(alphaAt(0), int(0.35 * 255) - 2);

@@ -92,8 +92,8 @@ protected:
 TEST_F(ScreenTextsTest, EveryScreenNamesEachPermissionOneWay)
 {
     QStringList all;
-    for (const SessionAccess access :
-        { SessionAccess::none, SessionAccess::windowTrackingOnly, SessionAccess::granted, SessionAccess::needsRestart }) {
+    for (const SessionAccess access : { SessionAccess::none, SessionAccess::windowTrackingOnly, SessionAccess::granted,
+             SessionAccess::needsRestart }) {
         SCOPED_TRACE(int(access));
         OnboardingRig rig(access);
         rig.app.state->setIsGlobalMonitoringActive(false);
@@ -112,8 +112,8 @@ TEST_F(ScreenTextsTest, EveryScreenNamesEachPermissionOneWay)
         all << textsOf(&firstRun);
 
         FakeMonitoredAppIconProvider icons;
-        SettingsView settings(*rig.app.state, SettingsServices { rig.permissions.get(), &rig.sounds, nullptr, &icons },
-            false);
+        SettingsView settings(
+            *rig.app.state, SettingsServices { rig.permissions.get(), &rig.sounds, nullptr, &icons }, false);
         settings.show();
         if (auto* monitoring = settings.findChild<MonitoringSection*>(); monitoring && !monitoring->status().active)
             monitoring->toggleTroubleshooting();
@@ -139,8 +139,8 @@ TEST_F(ScreenTextsTest, EveryScreenNamesEachPermissionOneWay)
     all << translationTexts();
 
     // The walk reached the texts it is about.
-    for (const char* expected :
-        { "Window tracking", "Activity sensing", "Check again", "Window tracking on Linux", "Activity sensing on Linux" })
+    for (const char* expected : { "Window tracking", "Activity sensing", "Check again", "Window tracking on Linux",
+             "Activity sensing on Linux" })
         EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(all.contains(QStringLiteral("WHAT THE TRAY ICON MEANS")));
     expectNoRetiredName(all);

@@ -21,8 +21,9 @@ namespace {
 
 void save(QWidget* widget, const QString& name, QColor background = Qt::black)
 {
-    GalleryCapture::saveOver(widget, name,
-        [background](QPainter& painter, const QSize& size) { painter.fillRect(QRect(QPoint(0, 0), size), background); });
+    GalleryCapture::saveOver(widget, name, [background](QPainter& painter, const QSize& size) {
+        painter.fillRect(QRect(QPoint(0, 0), size), background);
+    });
 }
 
 // The pointer comes to rest in the middle of the widget.

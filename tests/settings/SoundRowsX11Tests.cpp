@@ -7,10 +7,10 @@
 #include "model/L10n.h"
 #include "settings/SettingsWindowController.h"
 #include "settings/SoundRow.h"
+#include "support/PlatformTestKit.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
@@ -18,7 +18,6 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTest>
-#include <functional>
 #include <gtest/gtest.h>
 
 // The sound rows of the Interruptions section in the two places a user meets them, the Settings
@@ -26,18 +25,6 @@
 // openbox) and clicked with xdotool.
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 void clickAt(QPoint global)
 {
@@ -100,7 +87,7 @@ void expectClicksOnTheNamesSelect(SettingsRig& rig, const QList<SoundRow*>& rows
         settle();
         rig.rig.sounds.previewed.clear();
         clickAt(nameTextRect(row->nameLabel()).center());
-        ASSERT_TRUE(waitFor([&] { return state.criticalAlertSound() == row->sound(); }));
+        ASSERT_TRUE(waitUntil([&] { return state.criticalAlertSound() == row->sound(); }));
         settle();
         ASSERT_EQ(rig.rig.sounds.previewed.size(), 1u);
         EXPECT_EQ(rig.rig.sounds.previewed.front().sound, row->sound());
@@ -139,7 +126,7 @@ TEST(SoundRowsX11Test, PlayButtonsSitAtTheTrailingEndInTheSettingsWindow)
     expectPlayButtonsOverTheTrailingEnds(soundRows(window));
     // A wider window moves every play button along with its row.
     window->resize(window->width() + 140, window->height());
-    ASSERT_TRUE(waitFor([&] { return soundRows(window).front()->selectButton()->width() > 300; }));
+    ASSERT_TRUE(waitUntil([&] { return soundRows(window).front()->selectButton()->width() > 300; }));
     settle();
     expectPlayButtonsOverTheTrailingEnds(soundRows(window));
     expectClicksOnTheNamesSelect(rig, soundRows(window));

@@ -6,9 +6,12 @@
 #include <QPixmap>
 #include <QTest>
 #include <cmath>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +27,25 @@ void fail(const QString& message)
 {
     std::fprintf(stderr, "%s\n", qPrintable(message));
     ++g_failures;
+}
+
+// The offscreen platform's own screen is 800 x 600 pixels, 400 x 300 points at 2x: too small for a
+// window to keep its size. Both runs get a screen of 3840 x 2400 pixels instead.
+void useRoomyOffscreenScreen()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::strcmp(platform, "offscreen") != 0)
+        return;
+    char path[] = "/tmp/sorvane-gallery-screen-XXXXXX";
+    const int file = mkstemp(path);
+    if (file < 0)
+        return;
+    constexpr std::string_view screen = R"({ "screens": [ { "name": "gallery", "x": 0, "y": 0, "width": 3840, )"
+                                        R"("height": 2400, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })";
+    const bool written = ::write(file, screen.data(), screen.size()) == ssize_t(screen.size());
+    close(file);
+    if (written)
+        setenv("QT_QPA_PLATFORM", (std::string("offscreen:configfile=") + path).c_str(), 1);
 }
 
 // Paints a background on a window before the window paints itself.
@@ -60,6 +82,7 @@ void runAtBothScales(int argc, char** argv)
     QDir().mkpath(g_folder);
     if (std::getenv(scaledRunVariable))
         return;
+    useRoomyOffscreenScreen();
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
