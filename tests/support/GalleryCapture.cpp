@@ -22,6 +22,8 @@ constexpr const char* scaledRunVariable = "SORVANE_GALLERY_SCALED_RUN";
 QString g_folder = QStringLiteral("gallery");
 int g_failures = 0;
 int g_scaledRunStatus = 0;
+// The screen configuration written for the offscreen platform, removed when the gallery ends.
+std::string g_screenFile;
 
 void fail(const QString& message)
 {
@@ -44,6 +46,7 @@ void useRoomyOffscreenScreen()
                                         R"("height": 2400, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })";
     const bool written = ::write(file, screen.data(), screen.size()) == ssize_t(screen.size());
     close(file);
+    g_screenFile = path;
     if (written)
         setenv("QT_QPA_PLATFORM", (std::string("offscreen:configfile=") + path).c_str(), 1);
 }
@@ -178,6 +181,8 @@ void saveOver(QWidget* view, const QString& name, const std::function<void(QPain
 
 int exitCode()
 {
+    if (!g_screenFile.empty())
+        unlink(g_screenFile.c_str());
     return g_failures == 0 && g_scaledRunStatus == 0 ? 0 : 1;
 }
 

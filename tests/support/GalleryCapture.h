@@ -29,7 +29,7 @@ void saveWindow(QWidget* window, const QString& name);
 // and outside its mask; any other view is shown in a Backdrop window of its size.
 void saveOver(QWidget* view, const QString& name, const std::function<void(QPainter&, const QSize&)>& background);
 
-// main's exit code: 0 when every picture of both runs was written.
+// main's exit code: 0 when every picture of both runs was written. Call it once, at the end.
 int exitCode();
 
 // Lets queued work run: posted events, layouts and deferred deletes, three turns over.
