@@ -6,6 +6,7 @@
 #include "persistence/StoredMetrics.h"
 #include "persistence/StoredPassedPrompt.h"
 #include "persistence/StoredRecoverySession.h"
+#include "platform/ToolkitX11.h"
 #include "platform/X11FloatingWindowHints.h"
 #include "platform/X11ModalWindowSystem.h"
 #include "recovery/InterruptMenuBarHost.h"
@@ -25,27 +26,12 @@
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <xcb/xcb.h>
 
 namespace {
-
-xcb_connection_t* connection()
-{
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-xcb_atom_t atom(const char* name)
-{
-    xcb_intern_atom_reply_t* reply
-        = xcb_intern_atom_reply(connection(), xcb_intern_atom(connection(), 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return result;
-}
 
 // Asks the window manager to close the window, as its close button or Alt+F4 does: it sends the client
 // WM_DELETE_WINDOW.
@@ -54,14 +40,15 @@ void closeThroughWindowManager(const QWidget& window)
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
+    xcb_connection_t* connection = toolkitX11Connection();
     message.window = xcb_window_t(window.winId());
-    message.type = atom("_NET_CLOSE_WINDOW");
+    message.type = internX11Atom(connection, "_NET_CLOSE_WINDOW");
     message.data.data32[0] = XCB_CURRENT_TIME;
     message.data.data32[1] = 2; // a pager or taskbar: the user's own request
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
-    xcb_send_event(connection(), 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
         reinterpret_cast<const char*>(&message));
-    xcb_flush(connection());
+    xcb_flush(connection);
 }
 
 bool clickAt(QPoint at)
