@@ -67,14 +67,8 @@ InteractiveButtonChrome::InteractiveButtonChrome(
     m_driver = new AnimationDriver(button, [this](double now) {
         return m_overlay.isAnimating(now) || m_wash.isAnimating(now) || m_scale.isAnimating(now);
     });
-    m_driver->setRepaint([this] {
-        syncEffect();
-        m_widget->update();
-    });
     button->setMouseTracking(true);
-    m_effect = new InteractiveButtonEffect(this, button);
-    m_effect->setEnabled(false);
-    button->setGraphicsEffect(m_effect);
+    button->setGraphicsEffect(new InteractiveButtonEffect(this, button));
     button->installEventFilter(this);
     connect(button, &QAbstractButton::pressed, this, &InteractiveButtonChrome::updateTargets);
     connect(button, &QAbstractButton::released, this, &InteractiveButtonChrome::updateTargets);
@@ -179,17 +173,6 @@ void InteractiveButtonChrome::updateTargets()
     m_wasHighlighted = highlighted;
     m_wasPressed = pressed;
     m_driver->kick();
-}
-
-void InteractiveButtonChrome::syncEffect()
-{
-    // At rest (full size, no wash) the button looks exactly as it does without the effect, which
-    // would otherwise render it into a picture again on every repaint of what lies around it.
-    const double t = now();
-    const bool settling = m_overlay.isAnimating(t) || m_wash.isAnimating(t) || m_scale.isAnimating(t);
-    const bool atRest = !settling && m_overlay.value(t) == 0.0 && m_scale.value(t) == 1.0;
-    if (m_effect && m_effect->isEnabled() == atRest)
-        m_effect->setEnabled(!atRest);
 }
 
 InteractiveButton::InteractiveButton(InteractiveHighlightShape highlightShape, QWidget* parent)

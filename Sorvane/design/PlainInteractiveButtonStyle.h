@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <functional>
 
-class QGraphicsEffect;
 class AnimationDriver;
 class InteractiveButtonChrome;
 class PointingHandCursorCoordinator;
@@ -70,8 +69,6 @@ protected:
 private:
     void setHovering(bool hovering);
     void updateTargets();
-    // Draws through the scaling effect only while the button is not at rest.
-    void syncEffect();
     PointingHandCursorCoordinator& coordinator() const;
 
     // The button as a widget: its QAbstractButton part is already gone while it hides during
@@ -89,7 +86,6 @@ private:
     AnimatedValue m_wash { hoverWash };
     AnimatedValue m_scale { 1.0 };
     AnimationDriver* m_driver { nullptr };
-    QGraphicsEffect* m_effect { nullptr };
 };
 
 // A button whose label is its child widgets (in any layout) and an optional background painter;

@@ -349,10 +349,6 @@ void PopoverTabSurface::layoutLayers()
 
 void PopoverTabSurface::paintEvent(QPaintEvent* event)
 {
-    if (m_recovery)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     // The rounded corners are filled rather than clipped: a clip has hard edges, which show as steps
     // on them wherever a compositor blends them. The ring's pulse repaints a square in the middle a
     // dozen times a second, away from the corners: there plain rectangles fill the same pixels, and
@@ -360,6 +356,11 @@ void PopoverTabSurface::paintEvent(QPaintEvent* event)
     const double cornerRows = 2 * MenuBarRootView::cornerRadius;
     const bool corners
         = !QRectF(0, cornerRows, width(), height() - 2 * cornerRows).contains(event->region().boundingRect());
+    // A running break covers all of it but the rounded corners' soft edges.
+    if (m_recovery && !corners)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
     RowBands::paint(painter, event->region(), [&] { paintBackdrop(painter, corners); });
 }
 
