@@ -38,6 +38,13 @@ QAccessibleInterface* hiddenIllustration(const QString& className, QObject* obje
 
 }
 
+int LottieView::rowBandsFor(Style style)
+{
+    // The breathing ring is placed from a kept picture, one span a row; the clouds' symbols are
+    // filled as they are, their antialiased edges holding several spans a row.
+    return style.kind == Style::Kind::breathing ? RowBands::rowsPerBand : RowBands::rowsPerOutlineBand;
+}
+
 LottieView::LottieView(Style style, QWidget* parent)
     : OverflowingWidget(parent)
     , m_style(style)
@@ -51,9 +58,7 @@ LottieView::LottieView(Style style, QWidget* parent)
     Q_UNUSED(factoryInstalled);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    // One outlined circle per frame: cheap to fill once per band, and its antialiased edges hold
-    // several spans a row.
-    setRowBands(RowBands::rowsPerOutlineBand);
+    setRowBands(rowBandsFor(style));
     m_driver = new AnimationDriver(this, [this](double now) { return m_ringScale.isAnimating(now); });
     m_driver->setRepaint([this] { updateDrawing(); });
     m_cloudTimer.setInterval(1000 / 30);
@@ -82,6 +87,8 @@ void LottieView::setStyle(Style style)
 {
     const Style previous = m_style;
     m_style = style;
+    m_frameTime.reset();
+    setRowBands(rowBandsFor(style));
     if (style.kind == Style::Kind::breathing && previous.scale != style.scale) {
         const double shown = m_ringScale.value(now());
         if (reduceMotion()) {
@@ -125,6 +132,19 @@ double LottieView::ringScale() const
     return m_ringScale.value(now());
 }
 
+double LottieView::frameScale()
+{
+    // The paints of one frame follow each other within a millisecond or two; frames are tens of
+    // milliseconds apart.
+    constexpr double frameWindow = 0.004;
+    const double time = now();
+    if (!m_frameTime || std::abs(time - *m_frameTime) > frameWindow) {
+        m_frameScale = ringScale();
+        m_frameTime = time;
+    }
+    return m_frameScale;
+}
+
 double LottieView::cloudOffset() const
 {
     return m_cloudLoop ? cloudDrift * m_cloudLoop->progress(now()) : 0.0;
@@ -140,8 +160,10 @@ QSize LottieView::sizeHint() const
 
 bool LottieView::event(QEvent* event)
 {
-    if (event->type() == EnvironmentChangeEvent::eventType())
+    if (event->type() == EnvironmentChangeEvent::eventType()) {
+        m_frameTime.reset();
         updateDrawing();
+    }
     return OverflowingWidget::event(event);
 }
 
@@ -156,28 +178,70 @@ QRectF LottieView::drawingRect() const
     return QRectF(center.x() - reach, center.y() - reach, 2 * reach, 2 * reach) | QRectF(rect());
 }
 
+void LottieView::paintRing(QPainter& painter, const QPointF& center, double radius)
+{
+    const QColor color = withOpacity(Palette::accent(), 0.6);
+    const QTransform& device = painter.deviceTransform();
+    const double ratio = device.m11();
+    const bool wholePixels = device.type() <= QTransform::TxScale && ratio == device.m22() && ratio >= 1
+        && ratio == std::round(ratio) && device.dx() == std::round(device.dx())
+        && device.dy() == std::round(device.dy());
+    if (!wholePixels) {
+        painter.fillPath(ringOutline(center, radius), color);
+        return;
+    }
+    // The ring of a frame is filled once, into a kept picture, and placed pixel for pixel by the
+    // widget and every piece of it: filling the outline anew for each of them, band by band, cost
+    // more than all else the breathe screen draws.
+    const RingKey key { ratio, center, radius, color };
+    if (m_ringKey != key) {
+        const double reach = radius + ringLineWidth / 2 + 1;
+        const QRectF bounds(center.x() - reach, center.y() - reach, 2 * reach, 2 * reach);
+        // On whole device pixels, so that the picture's pixels are the device's.
+        const QRect pixels = QRectF(bounds.topLeft() * ratio, bounds.size() * ratio).toAlignedRect();
+        m_ringOrigin = QPointF(pixels.topLeft()) / ratio;
+        m_ring = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        m_ring.setDevicePixelRatio(ratio);
+        m_ring.fill(Qt::transparent);
+        QPainter ring(&m_ring);
+        ring.setRenderHint(QPainter::Antialiasing);
+        ring.translate(-m_ringOrigin);
+        const QPainterPath& outline = ringOutline(center, radius);
+        RowBands::paint(
+            ring, outline.boundingRect().toAlignedRect(), [&] { ring.fillPath(outline, color); },
+            RowBands::rowsPerOutlineBand);
+        m_ringKey = key;
+    }
+    painter.drawImage(m_ringOrigin, m_ring);
+}
+
+const QPainterPath& LottieView::ringOutline(const QPointF& center, double radius)
+{
+    // Outlined once a frame.
+    if (radius != m_outlineRadius || center != m_outlineCenter) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(ringLineWidth);
+        stroker.setCapStyle(Qt::FlatCap);
+        stroker.setJoinStyle(Qt::MiterJoin);
+        QPainterPath circle;
+        circle.addEllipse(center, radius, radius);
+        m_outline = stroker.createStroke(circle);
+        m_outlineRadius = radius;
+        m_outlineCenter = center;
+    }
+    return m_outline;
+}
+
 void LottieView::paintDrawing(QPainter& painter)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF center = QRectF(rect()).center();
     if (m_style.kind == Style::Kind::breathing) {
         const double side = std::min(width(), height()) - ringLineWidth;
-        // To a 256th of a point, so that the bands of one frame, painted microseconds apart, share
-        // one outline.
-        const double radius = std::round(side / 2 * ringScale() * 256) / 256;
-        // Outlined once a frame, filled once per band.
-        if (radius != m_outlineRadius || center != m_outlineCenter) {
-            QPainterPathStroker stroker;
-            stroker.setWidth(ringLineWidth);
-            stroker.setCapStyle(Qt::FlatCap);
-            stroker.setJoinStyle(Qt::MiterJoin);
-            QPainterPath circle;
-            circle.addEllipse(center, radius, radius);
-            m_outline = stroker.createStroke(circle);
-            m_outlineRadius = radius;
-            m_outlineCenter = center;
-        }
-        painter.fillPath(m_outline, withOpacity(Palette::accent(), 0.6));
+        // To a 256th of a point, as of the frame, so that the widget and its pieces, painted one
+        // after the other, share one picture.
+        const double radius = std::round(side / 2 * frameScale() * 256) / 256;
+        paintRing(painter, center, radius);
         return;
     }
     const QColor color = withOpacity(Palette::accent(), 0.7);

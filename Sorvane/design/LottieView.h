@@ -3,6 +3,7 @@
 #include "design/Animation.h"
 #include "design/OverflowingWidget.h"
 
+#include <QImage>
 #include <QPainterPath>
 #include <QTimer>
 #include <optional>
@@ -60,6 +61,20 @@ private:
     void animatingChanged(bool animating);
     bool reduceMotion() const;
     double now() const;
+    static int rowBandsFor(Style style);
+    // The ring's scale as of the frame being painted.
+    double frameScale();
+    void paintRing(QPainter& painter, const QPointF& center, double radius);
+    const QPainterPath& ringOutline(const QPointF& center, double radius);
+
+    struct RingKey {
+        double devicePixelRatio { 1 };
+        QPointF center;
+        double radius { 0 };
+        QColor color;
+
+        bool operator==(const RingKey&) const = default;
+    };
 
     Style m_style;
     AmbientPulseModifier* m_pulse { nullptr };
@@ -72,4 +87,10 @@ private:
     QPainterPath m_outline;
     double m_outlineRadius { -1 };
     QPointF m_outlineCenter;
+    double m_frameScale { 1.0 };
+    std::optional<double> m_frameTime;
+    // The breathing ring as last filled, and where its top left lies in this widget.
+    std::optional<RingKey> m_ringKey;
+    QImage m_ring;
+    QPointF m_ringOrigin;
 };
