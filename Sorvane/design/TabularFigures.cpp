@@ -99,9 +99,19 @@ QSize TabularFiguresLabel::sizeHint() const
     const QFontMetricsF metrics(font());
     const QMargins margins = contentsMargins();
     const int extra = 2 * margin() + std::max(indent(), 0);
-    return QSize(
-        static_cast<int>(std::ceil(TabularFigures(font()).advance(text()))) + margins.left() + margins.right() + extra,
+    return QSize(static_cast<int>(std::ceil(figures().advance(text()))) + margins.left() + margins.right() + extra,
         static_cast<int>(std::ceil(metrics.height())) + margins.top() + margins.bottom() + 2 * margin());
+}
+
+const TabularFigures& TabularFiguresLabel::figures() const
+{
+    // Measuring the font's digits shapes each of them: a countdown repainted by the frames of the
+    // motion around it measures them once.
+    if (!m_figures || m_figuresFont != font()) {
+        m_figures.emplace(font());
+        m_figuresFont = font();
+    }
+    return *m_figures;
 }
 
 QSize TabularFiguresLabel::minimumSizeHint() const
@@ -115,5 +125,5 @@ void TabularFiguresLabel::paintEvent(QPaintEvent*)
     drawFrame(&painter);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const QRectF area = QRectF(contentsRect()).adjusted(margin(), margin(), -margin(), -margin());
-    TabularFigures(font()).draw(painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), text());
+    figures().draw(painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), text());
 }

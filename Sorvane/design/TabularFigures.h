@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QString>
+#include <optional>
 
 class QPainter;
 class QRectF;
@@ -44,4 +45,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    const TabularFigures& figures() const;
+
+    mutable std::optional<TabularFigures> m_figures;
+    mutable QFont m_figuresFont;
 };
