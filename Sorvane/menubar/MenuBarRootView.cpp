@@ -5,6 +5,7 @@
 #include "design/Environment.h"
 #include "design/MainQueue.h"
 #include "design/MotionPreference.h"
+#include "design/RowBands.h"
 #include "design/Shape.h"
 #include "design/SymbolCatalog.h"
 #include "menubar/DashboardView.h"
@@ -13,6 +14,7 @@
 #include "services/PermissionsManaging.h"
 
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
@@ -405,14 +407,23 @@ void MenuBarRootView::updateAmbient()
         m_surface->updateAmbient();
 }
 
-void MenuBarRootView::paintEvent(QPaintEvent*)
+void MenuBarRootView::paintEvent(QPaintEvent* event)
 {
     if (!isContentBuilt())
         return;
     QPainter painter(this);
+    const QColor fill = QColor::fromRgbF(0.05f, 0.06f, 0.09f);
+    const QRectF content(QPoint(0, 0), contentSize(layoutState()));
+    // The frames of an open screen's motion repaint rectangles away from the rounded corners: there
+    // the outline covers every pixel, and plain rectangles fill them without outlining it again.
+    const double cornerRows = 2 * cornerRadius;
+    const QRectF straight(0, cornerRows, content.width(), content.height() - 2 * cornerRows);
+    if (straight.contains(event->region().boundingRect())) {
+        RowBands::paint(painter, event->region(), [&] { painter.fillRect(straight, fill); });
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(continuousRoundedRect(QRectF(QPoint(0, 0), contentSize(layoutState())), cornerRadius),
-        QColor::fromRgbF(0.05f, 0.06f, 0.09f));
+    painter.fillPath(continuousRoundedRect(content, cornerRadius), fill);
 }
 
 void MenuBarRootView::resizeEvent(QResizeEvent* event)
