@@ -3,6 +3,7 @@
 #include "design/Environment.h"
 #include "model/Clock.h"
 
+#include <QMetaMethod>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
@@ -122,6 +123,48 @@ double AnimationDriver::now() const
     return Environment::timeSource(m_widget).steadySeconds();
 }
 
+FrameGrid::FrameGrid()
+{
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(1000 / framesPerSecond);
+    connect(&m_timer, &QTimer::timeout, this, &FrameGrid::fire);
+}
+
+FrameGrid& FrameGrid::shared()
+{
+    static FrameGrid* grid = new FrameGrid;
+    return *grid;
+}
+
+int FrameGrid::ticksPerFrame(int needed)
+{
+    needed = std::max(1, needed);
+    for (int ticks = framesPerSecond; ticks >= 1; --ticks) {
+        if (framesPerSecond % ticks != 0)
+            continue;
+        const int rate = framesPerSecond / ticks;
+        if (rate >= needed)
+            return 4 * rate <= 5 * needed ? ticks : 0;
+    }
+    return 0;
+}
+
+void FrameGrid::start()
+{
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void FrameGrid::fire()
+{
+    // Listeners disconnect when their motion stops or they are destroyed.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&FrameGrid::tick))) {
+        m_timer.stop();
+        return;
+    }
+    emit tick(++m_index);
+}
+
 void AnimationDriver::repaint()
 {
     if (!m_widget)
@@ -135,7 +178,17 @@ void AnimationDriver::repaint()
 void AnimationDriver::kick()
 {
     repaint();
-    if (m_isAnimating && m_isAnimating(now())) {
+    if (!m_isAnimating || !m_isAnimating(now()))
+        return;
+    const int gridTicks = m_onGrid ? FrameGrid::ticksPerFrame(m_framesPerSecond) : 0;
+    if (gridTicks > 0) {
+        m_timer.stop();
+        m_gridTicks = gridTicks;
+        if (!m_gridFrames)
+            m_gridFrames = FrameGrid::shared().listen(this, &AnimationDriver::gridTick);
+    } else {
+        QObject::disconnect(m_gridFrames);
+        m_gridFrames = {};
         if (!m_timer.isActive())
             m_timer.start();
     }
@@ -145,5 +198,18 @@ void AnimationDriver::tick()
 {
     repaint();
     if (!m_isAnimating || !m_isAnimating(now()))
-        m_timer.stop();
+        stop();
+}
+
+void AnimationDriver::gridTick(quint64 index)
+{
+    if (index % quint64(std::max(1, m_gridTicks)) == 0)
+        tick();
+}
+
+void AnimationDriver::stop()
+{
+    m_timer.stop();
+    QObject::disconnect(m_gridFrames);
+    m_gridFrames = {};
 }

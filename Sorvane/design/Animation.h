@@ -74,6 +74,43 @@ struct RepeatingAnimation {
     double progress(double now) const;
 };
 
+// The one frame timer shared by motions that repaint together: it ticks framesPerSecond times a
+// second while anyone listens, and a motion at a rate that divides it takes every so many ticks.
+// Motions of one screen on it repaint in the same frames: a frame's fixed cost (the window's
+// clearing, its layers underneath and its copy to the display) is paid once for all of them.
+class FrameGrid final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int framesPerSecond = 8;
+
+    static FrameGrid& shared();
+
+    // Ticks between two frames of a motion that needs framesPerSecond: the rate it gets is the
+    // smallest that divides the grid's and is at least that. 0 when that rate would be more than a
+    // quarter faster than needed: such a motion keeps a timer of its own.
+    static int ticksPerFrame(int framesPerSecond);
+
+    bool isRunning() const { return m_timer.isActive(); }
+    // Connects the receiver's slot (taking the tick's index) and starts the timer.
+    template<typename Receiver, typename Slot> QMetaObject::Connection listen(Receiver* receiver, Slot slot)
+    {
+        auto connection = connect(this, &FrameGrid::tick, receiver, slot);
+        start();
+        return connection;
+    }
+
+signals:
+    void tick(quint64 index);
+
+private:
+    FrameGrid();
+    void start();
+    void fire();
+
+    QTimer m_timer;
+    quint64 m_index { 0 };
+};
+
 // Keeps a widget repainting while any of its animations runs, at a steady frame rate, and stops
 // by itself when they are done.
 class AnimationDriver : public QObject {
@@ -87,10 +124,12 @@ public:
     void kick();
     // What a repaint does, when not the widget's update() (a drawing that reaches past the widget).
     void setRepaint(std::function<void()> repaint) { m_repaint = std::move(repaint); }
-    bool isRunning() const { return m_timer.isActive(); }
+    bool isRunning() const { return m_timer.isActive() || bool(m_gridFrames); }
     int framesPerSecond() const { return m_framesPerSecond; }
     // For the animations started from now on.
     void setFramesPerSecond(int framesPerSecond);
+    // Frames on the shared FrameGrid when the rate allows, for the animations started from now on.
+    void setOnFrameGrid(bool onGrid) { m_onGrid = onGrid; }
 
     // Frames a second enough for a motion of travel device pixels over duration seconds: nothing
     // moves more than a quarter of a pixel between two frames, and never more than maximum.
@@ -98,6 +137,8 @@ public:
 
 private:
     void tick();
+    void gridTick(quint64 index);
+    void stop();
     void repaint();
 
     QPointer<QWidget> m_widget;
@@ -105,4 +146,7 @@ private:
     std::function<void()> m_repaint;
     QTimer m_timer;
     int m_framesPerSecond { 60 };
+    bool m_onGrid { false };
+    int m_gridTicks { 0 }; // ticks per frame while on the grid
+    QMetaObject::Connection m_gridFrames;
 };

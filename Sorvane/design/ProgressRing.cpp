@@ -19,6 +19,9 @@ ProgressRing::ProgressRing(double progress, double lineWidth, QColor color, QWid
     , m_frameProgress(std::clamp(progress, 0.0, 1.0))
 {
     m_driver = new AnimationDriver(this, [this](double now) { return m_shownProgress.isAnimating(now); });
+    // A long break's glides need a few frames a second: on the shared grid they fall on the frames
+    // of the break screen's ambient swells.
+    m_driver->setOnFrameGrid(true);
     // Repaints between the glide's own frames (the break screen's pulses) show the ring as of its
     // last frame, from the kept picture.
     m_driver->setRepaint([this] {

@@ -1,12 +1,10 @@
 #include "recovery/AmbientFrameClock.h"
 
+#include "design/Animation.h"
+
 #include <QMetaMethod>
 
-AmbientFrameClock::AmbientFrameClock()
-{
-    m_timer.setInterval(1000 / framesPerSecond);
-    connect(&m_timer, &QTimer::timeout, this, &AmbientFrameClock::tick);
-}
+AmbientFrameClock::AmbientFrameClock() = default;
 
 AmbientFrameClock& AmbientFrameClock::shared()
 {
@@ -16,16 +14,19 @@ AmbientFrameClock& AmbientFrameClock::shared()
 
 void AmbientFrameClock::start()
 {
-    if (!m_timer.isActive())
-        m_timer.start();
+    if (!m_grid)
+        m_grid = FrameGrid::shared().listen(this, &AmbientFrameClock::tick);
 }
 
-void AmbientFrameClock::tick()
+void AmbientFrameClock::tick(quint64 index)
 {
     // Listeners disconnect when their pulse stops or they are destroyed.
     if (!isSignalConnected(QMetaMethod::fromSignal(&AmbientFrameClock::frame))) {
-        m_timer.stop();
+        QObject::disconnect(m_grid);
+        m_grid = {};
         return;
     }
-    emit frame();
+    static_assert(FrameGrid::framesPerSecond % framesPerSecond == 0);
+    if (index % (FrameGrid::framesPerSecond / framesPerSecond) == 0)
+        emit frame();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 
 // The one low-rate frame timer of the break screens' slow ambient motion (the orb's and the
 // countdown glow's breathing). Every pulse repaints on the same tick, so a window paints them in
-// one pass, and the timer runs only while someone listens.
+// one pass, and the timer runs only while someone listens. Its ticks are every few of the shared
+// FrameGrid's, where the countdown's slow glides take theirs: a glide's frames are ambient frames.
 class AmbientFrameClock final : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +22,7 @@ public:
         start();
         return connection;
     }
-    bool isRunning() const { return m_timer.isActive(); }
+    bool isRunning() const { return bool(m_grid); }
 
 signals:
     void frame();
@@ -30,7 +30,7 @@ signals:
 private:
     AmbientFrameClock();
     void start();
-    void tick();
+    void tick(quint64 index);
 
-    QTimer m_timer;
+    QMetaObject::Connection m_grid;
 };
