@@ -8,6 +8,7 @@
 #include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 ProgressRing::ProgressRing(double progress, double lineWidth, QColor color, QWidget* parent)
@@ -18,6 +19,7 @@ ProgressRing::ProgressRing(double progress, double lineWidth, QColor color, QWid
     , m_shownProgress(std::clamp(progress, 0.0, 1.0))
     , m_frameProgress(std::clamp(progress, 0.0, 1.0))
 {
+    m_bodyProgress = m_frameProgress;
     m_driver = new AnimationDriver(this, [this](double now) { return m_shownProgress.isAnimating(now); });
     // A long break's glides need a few frames a second: on the shared grid they fall on the frames
     // of the break screen's ambient swells.
@@ -25,8 +27,13 @@ ProgressRing::ProgressRing(double progress, double lineWidth, QColor color, QWid
     // Repaints between the glide's own frames (the break screen's pulses) show the ring as of its
     // last frame, from the kept picture.
     m_driver->setRepaint([this] {
+        const double previous = m_frameProgress;
         m_frameProgress = std::clamp(displayedProgress(), 0.0, 1.0);
-        update();
+        if (m_frameProgress == previous)
+            return;
+        const QRect changed = changedRect(previous, m_frameProgress);
+        m_pictureDirty |= changed;
+        update(changed);
     });
 }
 
@@ -50,13 +57,61 @@ void ProgressRing::setProgress(double progress)
 void ProgressRing::setColor(const QColor& color)
 {
     m_color = color;
+    m_bodyProgress = m_frameProgress;
     update();
 }
 
 void ProgressRing::setLineWidth(double lineWidth)
 {
     m_lineWidth = lineWidth;
+    m_bodyProgress = m_frameProgress;
     update();
+}
+
+QRect ProgressRing::changedRect(double previous, double current)
+{
+    // The arc's colour ramps over its length, so a glide recolours all of it, but by less than half
+    // an 8-bit level up to some point: a frame repaints from there to the moving end, until that
+    // point nears the start and the whole ring is repainted once more.
+    constexpr double closeToFull = 0.9;
+    const double low = std::min(previous, current);
+    const double high = std::max(previous, current);
+    if (m_bodyProgress <= 0 || low <= 0 || high >= closeToFull) {
+        m_bodyProgress = current;
+        return rect();
+    }
+    // The colour at a fraction t of the turn is 0.4 + 0.6 t / progress of the colour's own.
+    const double levelsPerTurn = 0.6 * 255 * std::abs(1 / m_bodyProgress - 1 / current);
+    const double unchangedUpTo = levelsPerTurn > 0 ? 0.5 / levelsPerTurn : 1.0;
+    if (unchangedUpTo < 0.4 * low) {
+        m_bodyProgress = current;
+        return rect();
+    }
+    const double from = std::min(low, unchangedUpTo);
+    const QRectF circle = this->circle();
+    const QPointF centre = circle.center();
+    const double radius = circle.width() / 2;
+    double left = centre.x();
+    double right = centre.x();
+    double top = centre.y();
+    double bottom = centre.y();
+    const int steps = std::max(2, int(std::ceil((high - from) * 64)));
+    for (int i = 0; i <= steps; ++i) {
+        const double angle = (from + (high - from) * i / steps) * 2 * std::numbers::pi - std::numbers::pi / 2;
+        const QPointF point = centre + QPointF(std::cos(angle), std::sin(angle)) * radius;
+        if (i == 0) {
+            left = right = point.x();
+            top = bottom = point.y();
+        }
+        left = std::min(left, point.x());
+        right = std::max(right, point.x());
+        top = std::min(top, point.y());
+        bottom = std::max(bottom, point.y());
+    }
+    const QRectF bounds(QPointF(left, top), QPointF(right, bottom));
+    // Half the line and its round caps, the chords between the steps and the antialiased edge.
+    const double reach = m_lineWidth / 2 + radius * (1 - std::cos(std::numbers::pi / 64)) + 2;
+    return bounds.adjusted(-reach, -reach, reach, reach).toAlignedRect() & rect();
 }
 
 double ProgressRing::displayedProgress() const
@@ -81,7 +136,7 @@ void ProgressRing::paintEvent(QPaintEvent*)
         paintArc(painter, m_frameProgress);
         return;
     }
-    const PictureKey key { ratio, size(), m_lineWidth, m_color, m_frameProgress };
+    const PictureKey key { ratio, size(), m_lineWidth, m_color };
     if (m_pictureKey != key) {
         if (!m_pictureKey || m_pictureKey->devicePixelRatio != ratio || m_pictureKey->size != size()
             || m_pictureKey->lineWidth != m_lineWidth) {
@@ -95,8 +150,33 @@ void ProgressRing::paintEvent(QPaintEvent*)
         QPainter picture(&m_picture);
         paintArc(picture, m_frameProgress);
         m_pictureKey = key;
+        m_pictureProgress = m_frameProgress;
+        m_pictureDirty = {};
+    } else if (m_pictureProgress != m_frameProgress) {
+        // Only what the frames since the picture was drawn repainted changes in it.
+        redrawPicture(m_pictureDirty, ratio);
+        m_pictureProgress = m_frameProgress;
+        m_pictureDirty = {};
     }
     painter.drawImage(QPointF(0, 0), m_picture);
+}
+
+void ProgressRing::redrawPicture(const QRect& area, double ratio)
+{
+    // The picture's part under the area back to the track, then the arc over it.
+    const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio)
+                             .toAlignedRect()
+                             .intersected(m_picture.rect());
+    if (pixels.isEmpty())
+        return;
+    const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        std::memcpy(m_picture.scanLine(y) + qsizetype(pixels.left()) * 4,
+            m_track.constScanLine(y) + qsizetype(pixels.left()) * 4, size_t(rowBytes));
+    }
+    QPainter picture(&m_picture);
+    picture.setClipRect(QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio));
+    paintArc(picture, m_frameProgress);
 }
 
 QRectF ProgressRing::circle() const

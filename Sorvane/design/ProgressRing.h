@@ -34,12 +34,15 @@ private:
         QSize size;
         double lineWidth { 0 };
         QColor color;
-        double progress { 0 };
 
         bool operator==(const PictureKey&) const = default;
     };
 
     QRectF circle() const;
+    // What a frame from previous to current progress repaints.
+    QRect changedRect(double previous, double current);
+    // The kept picture's part under area drawn again at the frame's progress.
+    void redrawPicture(const QRect& area, double ratio);
     void paintTrack(QPainter& painter) const;
     // The arc up to progress p (0...1).
     void paintArc(QPainter& painter, double p) const;
@@ -51,7 +54,12 @@ private:
     // The progress drawn: the animated value at the glide's latest frame.
     double m_frameProgress { 0 };
     AnimationDriver* m_driver { nullptr };
+    // The progress at which the whole ring was last repainted.
+    double m_bodyProgress { 0 };
     std::optional<PictureKey> m_pictureKey;
+    double m_pictureProgress { 0 };
+    // What the frames since the picture was drawn repainted.
+    QRect m_pictureDirty;
     QImage m_track;
     QImage m_picture;
 };

@@ -520,3 +520,32 @@ TEST(TabularFiguresTest, TimesOfEveryDigitMeasureAndPlaceAlike)
         EXPECT_EQ(label.sizeHint().width(), static_cast<int>(std::ceil(figures.advance("0:00"))));
     }
 }
+
+// A countdown's glides repaint the ring from the moving end back to where its colour ramp changed
+// by half a level; the ring they leave looks like one drawn at that progress.
+TEST_F(ComponentTest, ProgressRingAfterGlidesLooksDrawnAnew)
+{
+    auto* gliding = new ProgressRing(0.3, 9, Palette::breathe(), &window);
+    gliding->setGeometry(0, 0, 148, 148);
+    window.show();
+    quint64 tick = 0;
+    double progress = 0.3;
+    // A ten-minute break: a few frames a second, on the shared grid.
+    for (int second = 1; second <= 90; ++second) {
+        progress = 0.3 + second / 600.0;
+        gliding->setProgress(progress);
+        for (int frame = 0; frame < 8; ++frame) {
+            time.advance(0.125);
+            tick += FrameGrid::framesPerSecond;
+            emit FrameGrid::shared().tick(tick);
+        }
+        if (second % 7 == 0)
+            renderWidget(gliding);
+    }
+    ASSERT_DOUBLE_EQ(gliding->displayedProgress(), progress);
+    ProgressRing fresh(progress, 9, Palette::breathe());
+    fresh.setGeometry(0, 0, 148, 148);
+    const Difference d = difference(renderWidget(gliding), renderWidget(&fresh));
+    EXPECT_LE(d.maximum, 1);
+    EXPECT_LT(d.mean, 0.05);
+}
