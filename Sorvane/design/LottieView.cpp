@@ -3,6 +3,7 @@
 #include "design/AmbientPulse.h"
 #include "design/Environment.h"
 #include "design/GenericHoverIcon.h"
+#include "design/PaintLayer.h"
 #include "design/Palette.h"
 #include "design/RowBands.h"
 
@@ -181,12 +182,8 @@ QRectF LottieView::drawingRect() const
 void LottieView::paintRing(QPainter& painter, const QPointF& center, double radius)
 {
     const QColor color = withOpacity(Palette::accent(), 0.6);
-    const QTransform& device = painter.deviceTransform();
-    const double ratio = device.m11();
-    const bool wholePixels = device.type() <= QTransform::TxScale && ratio == device.m22() && ratio >= 1
-        && ratio == std::round(ratio) && device.dx() == std::round(device.dx())
-        && device.dy() == std::round(device.dy());
-    if (!wholePixels) {
+    const double ratio = wholePixelRatio(painter);
+    if (ratio == 0) {
         painter.fillPath(ringOutline(center, radius), color);
         return;
     }

@@ -1,5 +1,17 @@
 #include "design/PaintLayer.h"
 
+#include <cmath>
+
+double wholePixelRatio(const QPainter& painter)
+{
+    const QTransform& device = painter.deviceTransform();
+    const double ratio = device.m11();
+    const bool whole = device.type() <= QTransform::TxScale && ratio == device.m22() && ratio >= 1
+        && ratio == std::round(ratio) && device.dx() == std::round(device.dx())
+        && device.dy() == std::round(device.dy());
+    return whole ? ratio : 0;
+}
+
 QPainter::CompositionMode compositionMode(BlendMode mode)
 {
     switch (mode) {

@@ -18,6 +18,10 @@ enum class BlendMode {
 
 QPainter::CompositionMode compositionMode(BlendMode mode);
 
+// The device pixel ratio at which a picture kept for this painter lands pixel for pixel (a whole
+// scale, no turn, a whole-pixel offset), or 0 where it cannot.
+double wholePixelRatio(const QPainter& painter);
+
 // A group of drawing rendered offscreen and composited onto the target in one step, so that an
 // opacity, a blend mode or a mask applies to the group as a whole rather than to each stroke. Draw
 // through painter() in the target's logical coordinates; the layer is composited by composite()

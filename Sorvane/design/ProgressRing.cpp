@@ -1,5 +1,6 @@
 #include "design/ProgressRing.h"
 
+#include "design/PaintLayer.h"
 #include "design/Palette.h"
 #include "design/PathGeometry.h"
 #include "design/RowBands.h"
@@ -126,12 +127,8 @@ void ProgressRing::paintEvent(QPaintEvent*)
     // repaint what lies over the orb several times a second, and a stroke as large as the ring is
     // filled by the paint engine's worker threads. Only a glide draws the arc again, over a kept
     // track.
-    const QTransform& device = painter.deviceTransform();
-    const double ratio = device.m11();
-    const bool wholePixels = device.type() <= QTransform::TxScale && ratio == device.m22() && ratio >= 1
-        && ratio == std::round(ratio) && device.dx() == std::round(device.dx())
-        && device.dy() == std::round(device.dy());
-    if (!wholePixels) {
+    const double ratio = wholePixelRatio(painter);
+    if (ratio == 0) {
         paintTrack(painter);
         paintArc(painter, m_frameProgress);
         return;
