@@ -30,7 +30,7 @@ AwarenessRing::AwarenessRing(
     setRowBands(RowBands::rowsPerBand);
     m_driver = new AnimationDriver(this, [this](double now) { return m_shownProgress.isAnimating(now); });
     m_driver->setRepaint([this] { updateDrawing(); });
-    m_pulseTimer.setInterval(static_cast<int>(std::lround(1000.0 / pulseFrameRate)));
+    m_pulseTimer.setSingleShot(true);
     connect(&m_pulseTimer, &QTimer::timeout, this, [this] {
         // A pulse frame changes the halo and the dot's glow; the track, the arc and what lies
         // around the ring stay as they are.
@@ -41,6 +41,7 @@ AwarenessRing::AwarenessRing(
             = std::ceil(dotDiameter / 2 + Blur::spread(pulseAt(levelIndex(m_loadLevel), 1.0).glowRadius)) + 3;
         const QPointF dot = dotCenter(center, arcEnd(displayedProgress()));
         updateDrawing(QRectF(dot.x() - glow, dot.y() - glow, 2 * glow, 2 * glow).toAlignedRect());
+        schedulePulseFrame();
     });
 }
 
@@ -112,6 +113,22 @@ AwarenessRing::Pulse AwarenessRing::pulseAt(int levelIndex, double p)
     };
 }
 
+double AwarenessRing::nextPulseFrameDelay(int levelIndex, double secondsSinceReferenceDate)
+{
+    // The sine's step between two frames that straddle its zero crossing, where it is steepest.
+    const double frame = 1.0 / pulseFrameRate;
+    const double largestStep = std::sin(std::numbers::pi * frame / pulsePeriod(levelIndex));
+    return AnimationDriver::spacedFrameDelay([levelIndex](double t) { return pulseValue(levelIndex, t); },
+        secondsSinceReferenceDate, largestStep, pulseFrameRate, longestPulseFrameInterval);
+}
+
+void AwarenessRing::schedulePulseFrame()
+{
+    const double now = Environment::timeSource(this).date().secondsSinceReferenceDate;
+    const double delay = nextPulseFrameDelay(levelIndex(m_loadLevel), now);
+    m_pulseTimer.start(static_cast<int>(std::lround(1000.0 * delay)));
+}
+
 double AwarenessRing::arcEnd(double progress)
 {
     const double q = gapFraction / 2;
@@ -159,7 +176,7 @@ void AwarenessRing::updatePulseTimer()
 {
     if (isPulsing()) {
         if (!m_pulseTimer.isActive())
-            m_pulseTimer.start();
+            schedulePulseFrame();
     } else if (m_pulseTimer.isActive()) {
         m_pulseTimer.stop();
     }
