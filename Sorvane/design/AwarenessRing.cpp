@@ -49,7 +49,14 @@ void AwarenessRing::setProgress(double progress)
     if (m_progress == progress)
         return;
     m_progress = progress;
-    m_shownProgress.animateTo(std::clamp(progress, 0.0, 1.0), m_driver->now(), Animation::easeInOut(progressDuration));
+    const double now = m_driver->now();
+    const double to = std::clamp(progress, 0.0, 1.0);
+    // The score moves by a point or two a minute, the arc's end and the dot by a few pixels (none
+    // below the arc's shortest sweep): a glide that short needs a few frames, not sixty a second.
+    const double travel
+        = std::abs(arcEnd(to) - arcEnd(m_shownProgress.value(now))) * std::numbers::pi * m_size * devicePixelRatioF();
+    m_driver->setFramesPerSecond(AnimationDriver::framesPerSecondFor(travel, progressDuration));
+    m_shownProgress.animateTo(to, now, Animation::easeInOut(progressDuration));
     m_driver->kick();
 }
 
@@ -292,12 +299,14 @@ void AwarenessRing::paintDrawing(QPainter& painter)
     const GlowKey glowKey { dpr, pixelPhase(painter, dot, dpr), m_tint, end, pulse.glowRadius, pulse.glowOpacity };
     const double glowReach = std::ceil(dotDiameter / 2 + Blur::spread(pulse.glowRadius)) + 2;
     if (m_glowKey != glowKey) {
-        m_glow = renderSprite(
-            glowReach, glowKey.phase, dpr, [this, &pulse](QPainter& p, const QPointF& c) { paintGlow(p, c, pulse); });
+        // The dot lies on its glow: one sprite for both, placed once per band rather than the dot's
+        // outline filled once per band.
+        m_glow = renderSprite(glowReach, glowKey.phase, dpr, [this, &pulse](QPainter& p, const QPointF& c) {
+            paintGlow(p, c, pulse);
+            paintDot(p, c);
+        });
         m_glowKey = glowKey;
     }
     painter.drawImage(dot - glowKey.phase - QPointF(glowReach, glowReach), m_glow);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintDot(painter, dot);
     painter.restore();
 }

@@ -13,6 +13,7 @@
 #include "services/PermissionsManaging.h"
 
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
@@ -405,14 +406,20 @@ void MenuBarRootView::updateAmbient()
         m_surface->updateAmbient();
 }
 
-void MenuBarRootView::paintEvent(QPaintEvent*)
+void MenuBarRootView::paintEvent(QPaintEvent* event)
 {
     if (!isContentBuilt())
         return;
+    // The tab surface's backdrop is opaque away from its rounded corners: a frame in the middle shows
+    // nothing of this fill. (A running break's screen is left to paint the middle on this fill.)
+    const QRect content(QPoint(0, 0), contentSize(layoutState()));
+    const int cornerRows = int(std::ceil(2 * cornerRadius));
+    if (m_surface && m_surface->isVisible() && !m_surface->recoveryCover()
+        && content.adjusted(0, cornerRows, 0, -cornerRows).contains(event->region().boundingRect()))
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(continuousRoundedRect(QRectF(QPoint(0, 0), contentSize(layoutState())), cornerRadius),
-        QColor::fromRgbF(0.05f, 0.06f, 0.09f));
+    painter.fillPath(continuousRoundedRect(QRectF(content), cornerRadius), QColor::fromRgbF(0.05f, 0.06f, 0.09f));
 }
 
 void MenuBarRootView::resizeEvent(QResizeEvent* event)
