@@ -109,6 +109,24 @@ void AnimationDriver::setFramesPerSecond(int framesPerSecond)
     m_timer.setInterval(std::max(1, 1000 / m_framesPerSecond));
 }
 
+double AnimationDriver::spacedFrameDelay(const std::function<double(double)>& progress, double now, double largestStep,
+    double framesPerSecond, double longest)
+{
+    const double frame = 1.0 / framesPerSecond;
+    // Waits on a grid of a fifth of a frame; a swing may turn within the longest wait, so every
+    // point of the grid up to the wait is checked, not only its end.
+    constexpr int gridPerFrame = 5;
+    const double step = frame / gridPerFrame;
+    const double from = progress(now);
+    double delay = frame;
+    for (int i = gridPerFrame + 1; i * step <= longest + 1e-9; ++i) {
+        if (std::abs(progress(now + i * step) - from) > largestStep + 1e-12)
+            break;
+        delay = i * step;
+    }
+    return delay;
+}
+
 int AnimationDriver::framesPerSecondFor(double travel, double duration, int maximum)
 {
     constexpr double pixelsPerFrame = 0.25;

@@ -134,6 +134,13 @@ public:
     // Frames a second enough for a motion of travel device pixels over duration seconds: nothing
     // moves more than a quarter of a pixel between two frames, and never more than maximum.
     static int framesPerSecondFor(double travel, double duration, int maximum = 60);
+    // Seconds to the next frame of an endless motion whose progress at a time is progress(t): the
+    // longest wait, from one frame at framesPerSecond up to longest, over which the progress moves
+    // no more than largestStep (its step between two such frames where it moves fastest). Where it
+    // barely moves, near the turns of a swing, frames are spaced out and the largest step between
+    // two stays the same.
+    static double spacedFrameDelay(const std::function<double(double)>& progress, double now, double largestStep,
+        double framesPerSecond, double longest);
 
 private:
     void tick();

@@ -30,7 +30,7 @@ AwarenessRing::AwarenessRing(
     setRowBands(RowBands::rowsPerBand);
     m_driver = new AnimationDriver(this, [this](double now) { return m_shownProgress.isAnimating(now); });
     m_driver->setRepaint([this] { updateDrawing(); });
-    m_pulseTimer.setInterval(static_cast<int>(std::lround(1000.0 / pulseFrameRate)));
+    m_pulseTimer.setSingleShot(true);
     connect(&m_pulseTimer, &QTimer::timeout, this, [this] {
         // A pulse frame changes the halo and the dot's glow; the track, the arc and what lies
         // around the ring stay as they are.
@@ -41,6 +41,7 @@ AwarenessRing::AwarenessRing(
             = std::ceil(dotDiameter / 2 + Blur::spread(pulseAt(levelIndex(m_loadLevel), 1.0).glowRadius)) + 3;
         const QPointF dot = dotCenter(center, arcEnd(displayedProgress()));
         updateDrawing(QRectF(dot.x() - glow, dot.y() - glow, 2 * glow, 2 * glow).toAlignedRect());
+        schedulePulseFrame();
     });
 }
 
@@ -49,7 +50,14 @@ void AwarenessRing::setProgress(double progress)
     if (m_progress == progress)
         return;
     m_progress = progress;
-    m_shownProgress.animateTo(std::clamp(progress, 0.0, 1.0), m_driver->now(), Animation::easeInOut(progressDuration));
+    const double now = m_driver->now();
+    const double to = std::clamp(progress, 0.0, 1.0);
+    // The score moves by a point or two a minute, the arc's end and the dot by a few pixels (none
+    // below the arc's shortest sweep): a glide that short needs a few frames, not sixty a second.
+    const double travel
+        = std::abs(arcEnd(to) - arcEnd(m_shownProgress.value(now))) * std::numbers::pi * m_size * devicePixelRatioF();
+    m_driver->setFramesPerSecond(AnimationDriver::framesPerSecondFor(travel, progressDuration));
+    m_shownProgress.animateTo(to, now, Animation::easeInOut(progressDuration));
     m_driver->kick();
 }
 
@@ -105,6 +113,22 @@ AwarenessRing::Pulse AwarenessRing::pulseAt(int levelIndex, double p)
     };
 }
 
+double AwarenessRing::nextPulseFrameDelay(int levelIndex, double secondsSinceReferenceDate)
+{
+    // The sine's step between two frames that straddle its zero crossing, where it is steepest.
+    const double frame = 1.0 / pulseFrameRate;
+    const double largestStep = std::sin(std::numbers::pi * frame / pulsePeriod(levelIndex));
+    return AnimationDriver::spacedFrameDelay([levelIndex](double t) { return pulseValue(levelIndex, t); },
+        secondsSinceReferenceDate, largestStep, pulseFrameRate, longestPulseFrameInterval);
+}
+
+void AwarenessRing::schedulePulseFrame()
+{
+    const double now = Environment::timeSource(this).date().secondsSinceReferenceDate;
+    const double delay = nextPulseFrameDelay(levelIndex(m_loadLevel), now);
+    m_pulseTimer.start(static_cast<int>(std::lround(1000.0 * delay)));
+}
+
 double AwarenessRing::arcEnd(double progress)
 {
     const double q = gapFraction / 2;
@@ -152,7 +176,7 @@ void AwarenessRing::updatePulseTimer()
 {
     if (isPulsing()) {
         if (!m_pulseTimer.isActive())
-            m_pulseTimer.start();
+            schedulePulseFrame();
     } else if (m_pulseTimer.isActive()) {
         m_pulseTimer.stop();
     }
@@ -292,12 +316,14 @@ void AwarenessRing::paintDrawing(QPainter& painter)
     const GlowKey glowKey { dpr, pixelPhase(painter, dot, dpr), m_tint, end, pulse.glowRadius, pulse.glowOpacity };
     const double glowReach = std::ceil(dotDiameter / 2 + Blur::spread(pulse.glowRadius)) + 2;
     if (m_glowKey != glowKey) {
-        m_glow = renderSprite(
-            glowReach, glowKey.phase, dpr, [this, &pulse](QPainter& p, const QPointF& c) { paintGlow(p, c, pulse); });
+        // The dot lies on its glow: one sprite for both, placed once per band rather than the dot's
+        // outline filled once per band.
+        m_glow = renderSprite(glowReach, glowKey.phase, dpr, [this, &pulse](QPainter& p, const QPointF& c) {
+            paintGlow(p, c, pulse);
+            paintDot(p, c);
+        });
         m_glowKey = glowKey;
     }
     painter.drawImage(dot - glowKey.phase - QPointF(glowReach, glowReach), m_glow);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintDot(painter, dot);
     painter.restore();
 }

@@ -20,6 +20,9 @@ class AwarenessRing : public OverflowingWidget {
 public:
     static constexpr double gapFraction = 0.055;
     static constexpr double pulseFrameRate = 15.0;
+    // Near the top and the bottom of a breath the pulse barely changes: frames are spaced out
+    // there, up to this far apart.
+    static constexpr double longestPulseFrameInterval = 0.5;
     static constexpr double progressDuration = 0.9;
     static constexpr double dotDiameter = 9.0;
 
@@ -52,6 +55,9 @@ public:
     static double pulseValue(int levelIndex, double secondsSinceReferenceDate);
     // Halo, glow and glow radius for the level at pulse p (0 gives the still ring).
     static Pulse pulseAt(int levelIndex, double p);
+    // Seconds from the date to the next pulse frame: one frame at pulseFrameRate where the pulse
+    // changes fastest, longer where it changes less, so that no frame changes it more than that.
+    static double nextPulseFrameDelay(int levelIndex, double secondsSinceReferenceDate);
     // Where the arc ends, as a fraction of the circle from its start at the top: never less than
     // 15 % of the sweep, and the top gap stays open.
     static double arcEnd(double progress);
@@ -83,6 +89,7 @@ private:
     };
 
     void updatePulseTimer();
+    void schedulePulseFrame();
     void paintHalo(QPainter& painter, const QPointF& center, double opacity) const;
     void paintTrackAndArc(QPainter& painter, const QPointF& center, double end) const;
     QPointF dotCenter(const QPointF& center, double end) const;

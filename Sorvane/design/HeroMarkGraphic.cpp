@@ -143,6 +143,67 @@ const QImage& flatGlowLayer(double frameSize, double pixelScale)
     });
 }
 
+// The flat ring at rest, filled once per size, pixel density and position within a device pixel,
+// in an image of device pixels whose pixel (pad, pad) holds the device pixel the centre falls in.
+struct KeptRing {
+    double frameSize { 0 };
+    double pixelScale { 0 };
+    QPointF fraction;
+    QImage image;
+    int pad { 0 };
+};
+
+const KeptRing& flatRingLayer(double frameSize, double pixelScale, const QPointF& fraction)
+{
+    static std::vector<KeptRing> rings;
+    for (const KeptRing& ring : rings) {
+        if (ring.frameSize == frameSize && ring.pixelScale == pixelScale && ring.fraction == fraction)
+            return ring;
+    }
+    if (rings.size() >= 8)
+        rings.erase(rings.begin());
+    const QPainterPath& outline = ringStrokeAtOrigin(frameSize, HeroMarkGraphic::flatLineWidth(frameSize));
+    const QRectF reach = outline.boundingRect();
+    const double extent = std::max({ -reach.left(), reach.right(), -reach.top(), reach.bottom() });
+    KeptRing ring { frameSize, pixelScale, fraction, {}, int(std::ceil(extent * pixelScale)) + 2 };
+    const int side = 2 * ring.pad + 1;
+    ring.image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+    if (!ring.image.isNull()) {
+        ring.image.fill(Qt::transparent);
+        QPainter p(&ring.image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(ring.pad + fraction.x(), ring.pad + fraction.y());
+        p.scale(pixelScale, pixelScale);
+        p.fillPath(outline, lime());
+    }
+    rings.push_back(std::move(ring));
+    return rings.back();
+}
+
+// Fills the flat ring centred at center: a kept image placed on the device grid where the painter
+// only moves and scales evenly (filling the outline anew cost most of a frame, once per band),
+// else the outline itself.
+void fillFlatRing(QPainter& painter, const QPointF& center, double frameSize)
+{
+    const QTransform device = painter.deviceTransform();
+    const double pixelScale = device.m11();
+    if (device.type() > QTransform::TxScale || pixelScale <= 0 || device.m22() != pixelScale) {
+        painter.fillPath(ringStroke(center, frameSize, HeroMarkGraphic::flatLineWidth(frameSize)), lime());
+        return;
+    }
+    const QPointF at = device.map(center);
+    const QPoint pixel(int(std::floor(at.x())), int(std::floor(at.y())));
+    const KeptRing& ring = flatRingLayer(frameSize, pixelScale, at - QPointF(pixel));
+    if (ring.image.isNull())
+        return;
+    painter.save();
+    // Undoes what the paint device adds (its offset, its pixel ratio) too, so the image lands 1:1.
+    painter.resetTransform();
+    painter.setWorldTransform(painter.deviceTransform().inverted());
+    painter.drawImage(pixel - QPoint(ring.pad, ring.pad), ring.image);
+    painter.restore();
+}
+
 // Scales about the mark's centre.
 QPointF scaledAbout(const QPointF& center, const QPointF& point, double scale)
 {
@@ -157,11 +218,14 @@ HeroMarkGraphic::HeroMarkGraphic(double frameSize, bool isPulsing, HeroMarkStyle
     , m_style(style)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_frameTimer.setInterval(1000 / pulseFramesPerSecond);
+    m_frameTimer.setSingleShot(true);
     // The flat mark is a kept glow and ring placed each frame; the neon tube's blurred layers are
     // too dear to draw once per band.
     setRowBands(style == HeroMarkStyle::flat ? RowBands::rowsPerBand : 0);
-    connect(&m_frameTimer, &QTimer::timeout, this, [this] { updateDrawing(); });
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] {
+        updateDrawing();
+        scheduleFrame();
+    });
     setPulsing(isPulsing);
 }
 
@@ -179,7 +243,7 @@ void HeroMarkGraphic::setPulsing(bool pulsing)
     if (pulsing) {
         m_loop = RepeatingAnimation { now(), pulseHalfCycle, Easing::easeInOut, true };
         if (isVisible())
-            m_frameTimer.start();
+            scheduleFrame();
     } else {
         m_loop.reset();
         m_frameTimer.stop();
@@ -190,6 +254,32 @@ void HeroMarkGraphic::setPulsing(bool pulsing)
 double HeroMarkGraphic::now() const
 {
     return Environment::timeSource(this).steadySeconds();
+}
+
+void HeroMarkGraphic::scheduleFrame()
+{
+    if (m_loop)
+        m_frameTimer.start(int(std::lround(1000 * nextFrameDelay(*m_loop, now()))));
+}
+
+double HeroMarkGraphic::nextFrameDelay(const RepeatingAnimation& loop, double now)
+{
+    const double frame = 1.0 / pulseFramesPerSecond;
+    // What the pulse moves between two frames at its fastest, in the middle of a swing.
+    const double middle = loop.start + loop.duration / 2;
+    const double largestStep = std::abs(loop.progress(middle + frame / 2) - loop.progress(middle - frame / 2));
+    // Waits on a grid of a fifth of a frame; the swing reverses at most once within the longest
+    // wait, so every point of the grid up to the wait is checked, not only its end.
+    constexpr int gridPerFrame = 5;
+    const double step = frame / gridPerFrame;
+    const double from = loop.progress(now);
+    double delay = frame;
+    for (double wait = frame; wait <= longestFrameInterval + 1e-9; wait += step) {
+        if (std::abs(loop.progress(now + wait) - from) > largestStep + 1e-12)
+            break;
+        delay = wait;
+    }
+    return delay;
 }
 
 double HeroMarkGraphic::pulse() const
@@ -255,7 +345,7 @@ void HeroMarkGraphic::paintFlat(QPainter& painter, const QPointF& center, double
     }
 
     // Ring.
-    painter.fillPath(ringStroke(center, f, flatLineWidth(f)), lime());
+    fillFlatRing(painter, center, f);
 
     // Dot: it grows and moves out with the pulse, scaled about the mark's centre.
     const double dotScale = between(1.0, 1.15, pulse);
@@ -343,7 +433,7 @@ void HeroMarkGraphic::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_loop)
-        m_frameTimer.start();
+        scheduleFrame();
 }
 
 void HeroMarkGraphic::hideEvent(QHideEvent* event)

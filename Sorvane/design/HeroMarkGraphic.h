@@ -25,6 +25,8 @@ public:
     // The swing is slow: at its fastest the dot and the glow's edge move about a third of a pixel
     // between two frames at 1x, so the pulse looks continuous at a fraction of the display's rate.
     static constexpr int pulseFramesPerSecond = 8;
+    // Near the ends of each swing the mark barely moves: frames are spaced out there, up to this far.
+    static constexpr double longestFrameInterval = 0.5;
 
     HeroMarkGraphic(double frameSize, bool isPulsing, HeroMarkStyle style, QWidget* parent = nullptr);
 
@@ -50,6 +52,11 @@ public:
     static double flatLineWidth(double frameSize);
     static double neonBaseWidth(double frameSize);
 
+    // Seconds from now to the next frame of the pulse: the longest wait, from one frame at
+    // pulseFramesPerSecond up to longestFrameInterval, over which the pulse moves no more than it
+    // does between two frames at that rate at its fastest.
+    static double nextFrameDelay(const RepeatingAnimation& loop, double now);
+
 protected:
     HeroMarkGraphic(double frameSize, bool isPulsing, bool iconMode, QWidget* parent);
 
@@ -59,6 +66,7 @@ protected:
 
 private:
     double now() const;
+    void scheduleFrame();
 
     double m_frameSize { 0 };
     bool m_isPulsing { false };

@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 ProductionLaunchSteps::ProductionLaunchSteps(MenuBarController& menuBar, ModelContainer& modelContainer,
     DockVisibilityService& dockVisibility, ApplicationActivating& application, CrashReportingClient& crashReporter)
@@ -96,7 +99,13 @@ void ProductionLaunchSteps::registerNotificationCategories() { }
 
 void ProductionLaunchSteps::prewarmPanel()
 {
-    m_menuBar.prewarmPanel();
+    m_menuBar.prewarmPanel([] {
+#ifdef __GLIBC__
+        // The panel painted aside leaves about a megabyte of freed heap between what stays; a tray
+        // that is only sitting there gives it back.
+        malloc_trim(0);
+#endif
+    });
 }
 
 bool ProductionLaunchSteps::shouldPresentTour()

@@ -266,6 +266,16 @@ void DashboardView::showEvent(QShowEvent* event)
 
 void DashboardView::refreshDate()
 {
+    // The locale's date pattern maps a few megabytes of locale data in: the panel painted aside at
+    // start-up goes without the date, which a tray whose popover is never opened never needs. A
+    // space keeps the line's height, so the panel keeps its size.
+    if (m_appState.isPopoverContentMounted() && !m_appState.isPopoverPanelVisible())
+        m_dateWaitsForShowing = true;
+    if (m_dateWaitsForShowing && !m_appState.isPopoverPanelVisible()) {
+        m_date->setText(QStringLiteral(" "));
+        return;
+    }
+    m_dateWaitsForShowing = false;
     const QDate today = m_clock.now().toQDateTime().date();
     m_date->setText(formatWeekdayMonthDay(today));
 }

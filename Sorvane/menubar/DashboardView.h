@@ -79,6 +79,8 @@ private:
     QVBoxLayout* m_column { nullptr };
     PopoverAdaptiveScroll* m_scroll { nullptr };
     QLabel* m_date { nullptr };
+    // The date waits for the panel's first showing when the view is built for the prewarm.
+    bool m_dateWaitsForShowing { false };
     QWidget* m_pausedCard { nullptr };
     QLabel* m_pausedDetail { nullptr };
     InteractiveButton* m_resume { nullptr };

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,8 +65,9 @@ public:
     void showPopover();
     void closePopover() override;
     void showPopoverWhenReady() override;
-    // Builds the panel and mounts its tabs once off-screen, so the first click shows it at once.
-    void prewarmPanel();
+    // Builds the panel and mounts its tabs once off-screen, so the first click shows it at once;
+    // done runs once that is over.
+    void prewarmPanel(std::function<void()> done = {});
     void showPopoverIfHidden();
     // What the desktop is told about the popover's window (above, every workspace, no taskbar entry);
     // not owned.

@@ -94,8 +94,10 @@ void MenuBarController::showPopoverWhenReady()
         host->showWhenReady();
 }
 
-void MenuBarController::prewarmPanel()
+void MenuBarController::prewarmPanel(std::function<void()> done)
 {
     if (PopoverHost* host = popover())
-        host->prewarm();
+        host->prewarm(std::move(done));
+    else if (done)
+        done();
 }

@@ -411,19 +411,23 @@ void MenuBarRootView::paintEvent(QPaintEvent* event)
 {
     if (!isContentBuilt())
         return;
+    // The tab surface's backdrop is opaque away from its rounded corners: a frame in the middle shows
+    // nothing of this fill. (A running break's screen is left to paint the middle on this fill.)
+    const QRect content(QPoint(0, 0), contentSize(layoutState()));
+    const int cornerRows = int(std::ceil(2 * cornerRadius));
+    const QRect straight = content.adjusted(0, cornerRows, 0, -cornerRows);
+    if (m_surface && m_surface->isVisible() && !m_surface->recoveryCover()
+        && straight.contains(event->region().boundingRect()))
+        return;
     QPainter painter(this);
     const QColor fill = QColor::fromRgbF(0.05f, 0.06f, 0.09f);
-    const QRectF content(QPoint(0, 0), contentSize(layoutState()));
-    // The frames of an open screen's motion repaint rectangles away from the rounded corners: there
-    // the outline covers every pixel, and plain rectangles fill them without outlining it again.
-    const double cornerRows = 2 * cornerRadius;
-    const QRectF straight(0, cornerRows, content.width(), content.height() - 2 * cornerRows);
+    // There the outline covers every pixel: plain rectangles fill them without outlining it again.
     if (straight.contains(event->region().boundingRect())) {
         RowBands::paint(painter, event->region(), [&] { painter.fillRect(straight, fill); });
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(continuousRoundedRect(content, cornerRadius), fill);
+    painter.fillPath(continuousRoundedRect(QRectF(content), cornerRadius), fill);
 }
 
 void MenuBarRootView::resizeEvent(QResizeEvent* event)

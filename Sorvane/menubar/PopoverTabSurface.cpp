@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <cmath>
 
 using Tab = MenuBarRootView::Tab;
 
@@ -330,6 +331,14 @@ void PopoverTabSurface::resizeEvent(QResizeEvent* event)
     layoutLayers();
 }
 
+void PopoverTabSurface::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // The popover stays built while it is closed; the kept backdrop is painted again at the next showing.
+    m_keptBackdrop = QImage();
+    m_keptBackdropKey.reset();
+}
+
 void PopoverTabSurface::layoutLayers()
 {
     const int width = this->width();
@@ -361,7 +370,38 @@ void PopoverTabSurface::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!corners) {
+        if (const QImage* kept = keptBackdrop(painter)) {
+            // Opaque there: the kept pixels are copied, not blended.
+            RowBands::paint(painter, event->region(), [&] {
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.drawImage(QPointF(0, 0), *kept);
+            });
+            return;
+        }
+    }
     RowBands::paint(painter, event->region(), [&] { paintBackdrop(painter, corners); });
+}
+
+const QImage* PopoverTabSurface::keptBackdrop(const QPainter& painter)
+{
+    // Kept for whole device pixels per point only, and not while the level's gradient blends.
+    const QTransform& device = painter.deviceTransform();
+    const double ratio = device.m11();
+    if (device.type() > QTransform::TxScale || ratio != device.m22() || ratio < 1 || ratio != std::round(ratio)
+        || (m_backdropBlend && m_backdropBlend->state() == QAbstractAnimation::Running))
+        return nullptr;
+    const BackdropKey key { size(), ratio, m_root.selectedTab() == Tab::dashboard, m_backdropLevel };
+    if (m_keptBackdropKey != key) {
+        m_keptBackdrop = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_keptBackdrop.setDevicePixelRatio(ratio);
+        m_keptBackdrop.fill(Qt::transparent);
+        QPainter image(&m_keptBackdrop);
+        image.setRenderHint(QPainter::Antialiasing);
+        paintBackdrop(image, false);
+        m_keptBackdropKey = key;
+    }
+    return &m_keptBackdrop;
 }
 
 void PopoverTabSurface::paintBackdrop(QPainter& painter, bool corners)

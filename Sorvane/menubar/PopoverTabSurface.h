@@ -2,9 +2,11 @@
 
 #include "menubar/MenuBarRootView.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <map>
+#include <optional>
 
 class QPainter;
 class AppState;
@@ -48,6 +50,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -62,6 +65,9 @@ private:
     // The base gradient, the load level's gradient on the Now tab and the tab bar's hairline; with
     // corners, inside the rounded outline.
     void paintBackdrop(QPainter& painter, bool corners);
+    // The backdrop without corners, painted once for frames that repaint part of the middle; none
+    // where the painter cannot place it pixel for pixel or while the level's gradient blends.
+    const QImage* keptBackdrop(const QPainter& painter);
     void updateBackdropLevel();
     void layoutLayers();
     void measureDashboard();
@@ -79,5 +85,15 @@ private:
     CognitiveLoadLevel m_backdropLevel { CognitiveLoadLevel::fresh };
     CognitiveLoadLevel m_previousBackdropLevel { CognitiveLoadLevel::fresh };
     QVariantAnimation* m_backdropBlend { nullptr };
+    struct BackdropKey {
+        QSize size;
+        double devicePixelRatio { 1 };
+        bool dashboard { false };
+        CognitiveLoadLevel level {};
+
+        bool operator==(const BackdropKey&) const = default;
+    };
+    std::optional<BackdropKey> m_keptBackdropKey;
+    QImage m_keptBackdrop;
     PopoverFadeCover* m_fadeCover { nullptr };
 };

@@ -266,6 +266,31 @@ TEST(AwarenessRingTest, ArcEndAndPulseValuesPerLevelAtProgressZeroAndOne)
     EXPECT_DOUBLE_EQ(AwarenessRing::arcEnd(3.0), AwarenessRing::arcEnd(1.0));
 }
 
+TEST(AwarenessRingTest, PulseFramesSpreadOutWhereThePulseBarelyChanges)
+{
+    const double frame = 1.0 / AwarenessRing::pulseFrameRate;
+    for (int level = 0; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        const double period = AwarenessRing::pulsePeriod(level);
+        const double crossing = 40.0 * period;
+        const auto pulse = [level](double t) { return AwarenessRing::pulseValue(level, t); };
+        const double fastest = std::abs(pulse(crossing + frame / 2) - pulse(crossing - frame / 2));
+        // Where the sine crosses its middle it changes fastest: frames come at the full rate there.
+        EXPECT_NEAR(AwarenessRing::nextPulseFrameDelay(level, crossing - frame / 2), frame, 1e-9);
+
+        // Two whole breaths from a start off the grid, across both turns.
+        int frames = 0;
+        for (double t = crossing + 0.013; t < crossing + 2 * period; ++frames) {
+            const double delay = AwarenessRing::nextPulseFrameDelay(level, t);
+            ASSERT_GE(delay, frame - 1e-9);
+            ASSERT_LE(delay, AwarenessRing::longestPulseFrameInterval + 1e-9);
+            EXPECT_LE(std::abs(pulse(t + delay) - pulse(t)), fastest + 1e-9) << "at " << t;
+            t += delay;
+        }
+        EXPECT_LT(frames, int(0.8 * AwarenessRing::pulseFrameRate * 2 * period));
+    }
+}
+
 TEST_F(ComponentTest, RingDrawsItsDotAtTheArcEndAndPulsesOnlyWhereAllowed)
 {
     for (int l = 0; l < 4; ++l) {

@@ -47,6 +47,28 @@ TEST(HeroMarkGraphicTest, PulseSwingsFourSecondsEachWayAndStopsAtRest)
     EXPECT_EQ(neon.style(), HeroMarkStyle::neonTube);
 }
 
+TEST(HeroMarkGraphicTest, PulseFramesSpreadOutWhereTheMarkBarelyMoves)
+{
+    const RepeatingAnimation loop { 10.0, HeroMarkGraphic::pulseHalfCycle, Easing::easeInOut, true };
+    const double frame = 1.0 / HeroMarkGraphic::pulseFramesPerSecond;
+    const double middle = loop.start + loop.duration / 2;
+    const double fastest = std::abs(loop.progress(middle + frame / 2) - loop.progress(middle - frame / 2));
+    // In the middle of a swing the mark moves fastest: frames come at the full rate there.
+    EXPECT_NEAR(HeroMarkGraphic::nextFrameDelay(loop, middle - frame / 2), frame, 1e-9);
+
+    // Two whole cycles from a start off the grid, across both turns.
+    const double end = loop.start + 4 * loop.duration;
+    int frames = 0;
+    for (double t = loop.start + 0.013; t < end; ++frames) {
+        const double delay = HeroMarkGraphic::nextFrameDelay(loop, t);
+        ASSERT_GE(delay, frame - 1e-9);
+        ASSERT_LE(delay, HeroMarkGraphic::longestFrameInterval + 1e-9);
+        EXPECT_LE(std::abs(loop.progress(t + delay) - loop.progress(t)), fastest + 1e-9) << "at " << t;
+        t += delay;
+    }
+    EXPECT_LT(frames, int(0.75 * HeroMarkGraphic::pulseFramesPerSecond * 4 * loop.duration));
+}
+
 TEST(HeroMarkGraphicTest, BothStylesDrawTheRingAroundACentreLeftDark)
 {
     for (HeroMarkStyle style : { HeroMarkStyle::flat, HeroMarkStyle::neonTube }) {

@@ -194,6 +194,32 @@ TEST(DashboardTest, ShowingAgainOnAnotherDayShowsThatDay)
     EXPECT_EQ(d.view->dateHeader()->text(), formatWeekdayMonthDay(QDate(2026, 3, 10)));
 }
 
+TEST(DashboardTest, ThePanelPaintedAsideWritesTheDateOnlyOnceShown)
+{
+    AppStateRig rig;
+    rig.start();
+    PopoverContentFactory factory;
+    factory.promptCard = [](const RecoveryPrompt&, PopoverContentFactory::PromptActions, QWidget* parent) {
+        return new QWidget(parent);
+    };
+    // Built for the prewarm: mounted while the panel is not on screen.
+    rig.state->setIsPopoverContentMounted(true);
+    DashboardView view(*rig.state, rig.clock, factory);
+    view.show();
+    const int height = view.dateHeader()->sizeHint().height();
+    EXPECT_EQ(view.dateHeader()->text().trimmed(), QString());
+    view.hide();
+    rig.state->setIsPopoverContentMounted(false);
+    // Still hidden when the load changes: the date keeps waiting.
+    rig.state->setPopoverPanelVisible(false);
+    EXPECT_EQ(view.dateHeader()->text().trimmed(), QString());
+
+    rig.state->setPopoverPanelVisible(true);
+    view.show();
+    EXPECT_EQ(view.dateHeader()->text(), formatWeekdayMonthDay(rig.clock.now().toQDateTime().date()));
+    EXPECT_EQ(view.dateHeader()->sizeHint().height(), height) << "the panel keeps its size";
+}
+
 TEST(DashboardTest, DateAndHistoryDayLabelsFollowTheLocaleOrder)
 {
     // The expected texts follow each locale's own date pattern for weekday, month and day.
