@@ -275,7 +275,14 @@ void PopoverTabSurface::sync()
     updateBackdropLevel();
     updateAmbient();
     layoutLayers();
-    update();
+    // The backdrop changes only with the tab, the load level and what covers it: a running break's
+    // every second and the load's updates at one level repaint nothing here, nor all the layers
+    // over it.
+    const PaintedState painted { m_root.selectedTab(), m_backdropLevel, bool(m_recovery), bool(m_reflection) };
+    if (painted != m_painted) {
+        m_painted = painted;
+        update();
+    }
 }
 
 void PopoverTabSurface::updateAmbient()

@@ -84,6 +84,16 @@ private:
     QPointer<QWidget> m_recovery;
     CognitiveLoadLevel m_backdropLevel { CognitiveLoadLevel::fresh };
     CognitiveLoadLevel m_previousBackdropLevel { CognitiveLoadLevel::fresh };
+    // What the backdrop was last asked to paint.
+    struct PaintedState {
+        Tab tab {};
+        CognitiveLoadLevel level {};
+        bool recovery { false };
+        bool reflection { false };
+
+        bool operator==(const PaintedState&) const = default;
+    };
+    std::optional<PaintedState> m_painted;
     QVariantAnimation* m_backdropBlend { nullptr };
     struct BackdropKey {
         QSize size;
