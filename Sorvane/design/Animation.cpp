@@ -3,7 +3,6 @@
 #include "design/Environment.h"
 #include "model/Clock.h"
 
-#include <QMetaMethod>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
@@ -144,7 +143,6 @@ double AnimationDriver::now() const
 FrameGrid::FrameGrid()
 {
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(1000 / framesPerSecond);
     connect(&m_timer, &QTimer::timeout, this, &FrameGrid::fire);
 }
 
@@ -154,32 +152,49 @@ FrameGrid& FrameGrid::shared()
     return *grid;
 }
 
-int FrameGrid::ticksPerFrame(int needed)
+int FrameGrid::ticksPerFrame(int needed) const
 {
-    needed = std::max(1, needed);
-    for (int ticks = framesPerSecond; ticks >= 1; --ticks) {
-        if (framesPerSecond % ticks != 0)
-            continue;
-        const int rate = framesPerSecond / ticks;
-        if (rate >= needed)
-            return 4 * rate <= 5 * needed ? ticks : 0;
-    }
-    return 0;
+    return std::max(1, m_framesPerSecond / std::max(1, needed));
 }
 
-void FrameGrid::start()
+void FrameGrid::join(QObject* receiver, int framesPerSecond)
 {
-    if (!m_timer.isActive())
-        m_timer.start();
+    if (!m_destroyed.contains(receiver))
+        m_destroyed.insert(
+            receiver, connect(receiver, &QObject::destroyed, this, [this, receiver] { forget(receiver); }));
+    m_rates.insert(receiver, std::max(1, framesPerSecond));
+    retime();
+}
+
+void FrameGrid::leave(QObject* receiver, QMetaObject::Connection& connection)
+{
+    QObject::disconnect(connection);
+    connection = {};
+    QObject::disconnect(m_destroyed.take(receiver));
+    forget(receiver);
+}
+
+void FrameGrid::forget(QObject* receiver)
+{
+    m_destroyed.remove(receiver);
+    if (m_rates.remove(receiver))
+        retime();
+}
+
+void FrameGrid::retime()
+{
+    if (m_rates.isEmpty()) {
+        m_timer.stop();
+        return;
+    }
+    m_framesPerSecond = *std::max_element(m_rates.cbegin(), m_rates.cend());
+    const int interval = std::max(1, 1000 / m_framesPerSecond);
+    if (m_timer.interval() != interval || !m_timer.isActive())
+        m_timer.start(interval);
 }
 
 void FrameGrid::fire()
 {
-    // Listeners disconnect when their motion stops or they are destroyed.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&FrameGrid::tick))) {
-        m_timer.stop();
-        return;
-    }
     emit tick(++m_index);
 }
 
@@ -198,17 +213,13 @@ void AnimationDriver::kick()
     repaint();
     if (!m_isAnimating || !m_isAnimating(now()))
         return;
-    const int gridTicks = m_onGrid ? FrameGrid::ticksPerFrame(m_framesPerSecond) : 0;
-    if (gridTicks > 0) {
+    if (m_onGrid) {
         m_timer.stop();
-        m_gridTicks = gridTicks;
-        if (!m_gridFrames)
-            m_gridFrames = FrameGrid::shared().listen(this, &AnimationDriver::gridTick);
-    } else {
+        // Listening again counts the rate of the motion just started.
         QObject::disconnect(m_gridFrames);
-        m_gridFrames = {};
-        if (!m_timer.isActive())
-            m_timer.start();
+        m_gridFrames = FrameGrid::shared().listen(this, &AnimationDriver::gridTick, m_framesPerSecond);
+    } else if (!m_timer.isActive()) {
+        m_timer.start();
     }
 }
 
@@ -221,13 +232,13 @@ void AnimationDriver::tick()
 
 void AnimationDriver::gridTick(quint64 index)
 {
-    if (index % quint64(std::max(1, m_gridTicks)) == 0)
+    if (index % quint64(FrameGrid::shared().ticksPerFrame(m_framesPerSecond)) == 0)
         tick();
 }
 
 void AnimationDriver::stop()
 {
     m_timer.stop();
-    QObject::disconnect(m_gridFrames);
-    m_gridFrames = {};
+    if (m_gridFrames)
+        FrameGrid::shared().leave(this, m_gridFrames);
 }

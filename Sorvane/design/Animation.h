@@ -3,6 +3,7 @@
 #include "design/Easing.h"
 #include "model/Date.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -74,41 +75,49 @@ struct RepeatingAnimation {
     double progress(double now) const;
 };
 
-// The one frame timer shared by motions that repaint together: it ticks framesPerSecond times a
-// second while anyone listens, and a motion at a rate that divides it takes every so many ticks.
-// Motions of one screen on it repaint in the same frames: a frame's fixed cost (the window's
-// clearing, its layers underneath and its copy to the display) is paid once for all of them.
+// The one frame timer shared by motions that repaint together: it ticks as often as the fastest of
+// its listeners needs, and a slower one takes every so many ticks. Motions of one screen on it
+// repaint in the same frames: a frame's fixed cost (the window's clearing, its layers underneath and
+// its copy to the display) is paid once for all of them, and the slower ones add no frames.
 class FrameGrid final : public QObject {
     Q_OBJECT
 public:
-    static constexpr int framesPerSecond = 8;
-
     static FrameGrid& shared();
 
-    // Ticks between two frames of a motion that needs framesPerSecond: the rate it gets is the
-    // smallest that divides the grid's and is at least that. 0 when that rate would be more than a
-    // quarter faster than needed: such a motion keeps a timer of its own.
-    static int ticksPerFrame(int framesPerSecond);
+    // Ticks a second: the most any listener needs.
+    int framesPerSecond() const { return m_framesPerSecond; }
+    // Ticks between two frames of a listener that needs framesPerSecond: as many as still give it
+    // at least that rate.
+    int ticksPerFrame(int framesPerSecond) const;
 
     bool isRunning() const { return m_timer.isActive(); }
-    // Connects the receiver's slot (taking the tick's index) and starts the timer.
-    template<typename Receiver, typename Slot> QMetaObject::Connection listen(Receiver* receiver, Slot slot)
+    // Connects the receiver's slot (taking the tick's index), counts its rate (again, when it
+    // listens again) and starts the timer.
+    template<typename Receiver, typename Slot>
+    QMetaObject::Connection listen(Receiver* receiver, Slot slot, int framesPerSecond)
     {
         auto connection = connect(this, &FrameGrid::tick, receiver, slot);
-        start();
+        join(receiver, framesPerSecond);
         return connection;
     }
+    // Disconnects the receiver; its rate no longer counts.
+    void leave(QObject* receiver, QMetaObject::Connection& connection);
 
 signals:
     void tick(quint64 index);
 
 private:
     FrameGrid();
-    void start();
+    void join(QObject* receiver, int framesPerSecond);
+    void forget(QObject* receiver);
+    void retime();
     void fire();
 
     QTimer m_timer;
     quint64 m_index { 0 };
+    int m_framesPerSecond { 1 };
+    QHash<QObject*, int> m_rates;
+    QHash<QObject*, QMetaObject::Connection> m_destroyed;
 };
 
 // Keeps a widget repainting while any of its animations runs, at a steady frame rate, and stops
@@ -128,7 +137,7 @@ public:
     int framesPerSecond() const { return m_framesPerSecond; }
     // For the animations started from now on.
     void setFramesPerSecond(int framesPerSecond);
-    // Frames on the shared FrameGrid when the rate allows, for the animations started from now on.
+    // Frames on the shared FrameGrid, for the animations started from now on.
     void setOnFrameGrid(bool onGrid) { m_onGrid = onGrid; }
 
     // Frames a second enough for a motion of travel device pixels over duration seconds: nothing
@@ -154,6 +163,5 @@ private:
     QTimer m_timer;
     int m_framesPerSecond { 60 };
     bool m_onGrid { false };
-    int m_gridTicks { 0 }; // ticks per frame while on the grid
     QMetaObject::Connection m_gridFrames;
 };

@@ -62,6 +62,8 @@ LottieView::LottieView(Style style, QWidget* parent)
     setRowBands(rowBandsFor(style));
     m_driver = new AnimationDriver(this, [this](double now) { return m_ringScale.isAnimating(now); });
     m_driver->setRepaint([this] { updateDrawing(); });
+    // The breathing ring's frames are frames the break screen's countdown and orb paint as well.
+    m_driver->setOnFrameGrid(true);
     m_cloudTimer.setInterval(1000 / 30);
     connect(&m_cloudTimer, &QTimer::timeout, this, [this] { updateDrawing(); });
     m_pulse = ambientPulse(this);

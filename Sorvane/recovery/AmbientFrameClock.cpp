@@ -15,18 +15,16 @@ AmbientFrameClock& AmbientFrameClock::shared()
 void AmbientFrameClock::start()
 {
     if (!m_grid)
-        m_grid = FrameGrid::shared().listen(this, &AmbientFrameClock::tick);
+        m_grid = FrameGrid::shared().listen(this, &AmbientFrameClock::tick, framesPerSecond);
 }
 
 void AmbientFrameClock::tick(quint64 index)
 {
     // Listeners disconnect when their pulse stops or they are destroyed.
     if (!isSignalConnected(QMetaMethod::fromSignal(&AmbientFrameClock::frame))) {
-        QObject::disconnect(m_grid);
-        m_grid = {};
+        FrameGrid::shared().leave(this, m_grid);
         return;
     }
-    static_assert(FrameGrid::framesPerSecond % framesPerSecond == 0);
-    if (index % (FrameGrid::framesPerSecond / framesPerSecond) == 0)
+    if (index % quint64(FrameGrid::shared().ticksPerFrame(framesPerSecond)) == 0)
         emit frame();
 }

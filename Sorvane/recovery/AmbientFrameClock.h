@@ -5,7 +5,8 @@
 // The one low-rate frame timer of the break screens' slow ambient motion (the orb's and the
 // countdown glow's breathing). Every pulse repaints on the same tick, so a window paints them in
 // one pass, and the timer runs only while someone listens. Its ticks are every few of the shared
-// FrameGrid's, where the countdown's slow glides take theirs: a glide's frames are ambient frames.
+// FrameGrid's, where the countdown's glides and the breathing ring take theirs: ambient frames are
+// frames those already paint.
 class AmbientFrameClock final : public QObject {
     Q_OBJECT
 public:

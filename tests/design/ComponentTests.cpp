@@ -1,5 +1,6 @@
 #include "FakeCursorScheduler.h"
 #include "ManualAnimationTime.h"
+#include "design/Animation.h"
 #include "design/AwarenessRing.h"
 #include "design/Environment.h"
 #include "design/GlassSurface.h"
@@ -19,9 +20,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -546,6 +549,65 @@ TEST(TabularFiguresTest, TimesOfEveryDigitMeasureAndPlaceAlike)
     }
 }
 
+// Motions on the shared grid paint in the same frames: the grid ticks at the fastest rate any of
+// them needs, a slower one takes every so many of its ticks at no less than its own rate, and the
+// grid slows down when the fast one stops.
+TEST_F(ComponentTest, FrameGridMotionsShareTheFastestOnesFrames)
+{
+    auto* widget = new QWidget(&window);
+    const double start = time.steadySeconds();
+    const double fastUntil = start + 0.99;
+    const double slowUntil = start + 1.99;
+    int fastFrames = 0;
+    int slowFrames = 0;
+    std::vector<quint64> fastTicks;
+    std::vector<quint64> slowTicks;
+    quint64 tick = 0;
+    AnimationDriver fast(
+        widget, [&](double now) { return now < fastUntil; }, 17);
+    AnimationDriver slow(
+        widget, [&](double now) { return now < slowUntil; }, 8);
+    fast.setOnFrameGrid(true);
+    slow.setOnFrameGrid(true);
+    fast.setRepaint([&] {
+        ++fastFrames;
+        fastTicks.push_back(tick);
+    });
+    slow.setRepaint([&] {
+        ++slowFrames;
+        slowTicks.push_back(tick);
+    });
+    slow.kick();
+    EXPECT_EQ(FrameGrid::shared().framesPerSecond(), 8);
+    fast.kick();
+    EXPECT_EQ(FrameGrid::shared().framesPerSecond(), 17);
+    EXPECT_TRUE(FrameGrid::shared().isRunning());
+    fastTicks.clear();
+    slowTicks.clear();
+    fastFrames = slowFrames = 0;
+    for (int i = 0; i < 17; ++i) {
+        time.advance(1.0 / 17);
+        emit FrameGrid::shared().tick(++tick);
+    }
+    EXPECT_EQ(fastFrames, 17);
+    EXPECT_EQ(slowFrames, 8);
+    for (const quint64 t : slowTicks)
+        EXPECT_NE(std::find(fastTicks.begin(), fastTicks.end(), t), fastTicks.end()) << t;
+    // The fast motion ended on its last frame: the slow one now takes every tick of a slower grid.
+    EXPECT_FALSE(fast.isRunning());
+    EXPECT_EQ(FrameGrid::shared().framesPerSecond(), 8);
+    slowFrames = 0;
+    for (int i = 0; i < 4; ++i) {
+        time.advance(1.0 / 8);
+        emit FrameGrid::shared().tick(++tick);
+    }
+    EXPECT_EQ(slowFrames, 4);
+    time.advance(1.0);
+    emit FrameGrid::shared().tick(++tick);
+    EXPECT_FALSE(slow.isRunning());
+    EXPECT_FALSE(FrameGrid::shared().isRunning());
+}
+
 // A countdown's glides repaint the ring from the moving end back to where its colour ramp changed
 // by half a level; the ring they leave looks like one drawn at that progress.
 TEST_F(ComponentTest, ProgressRingAfterGlidesLooksDrawnAnew)
@@ -561,7 +623,7 @@ TEST_F(ComponentTest, ProgressRingAfterGlidesLooksDrawnAnew)
         gliding->setProgress(progress);
         for (int frame = 0; frame < 8; ++frame) {
             time.advance(0.125);
-            tick += FrameGrid::framesPerSecond;
+            ++tick;
             emit FrameGrid::shared().tick(tick);
         }
         if (second % 7 == 0)
