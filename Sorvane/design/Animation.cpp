@@ -118,7 +118,7 @@ double AnimationDriver::spacedFrameDelay(const std::function<double(double)>& pr
     const double step = frame / gridPerFrame;
     const double from = progress(now);
     double delay = frame;
-    for (int i = gridPerFrame + 1; i * step <= longest + 1e-9; ++i) {
+    for (int i = gridPerFrame; i * step <= longest + 1e-9; ++i) {
         if (std::abs(progress(now + i * step) - from) > largestStep + 1e-12)
             break;
         delay = i * step;

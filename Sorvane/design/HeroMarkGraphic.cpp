@@ -268,18 +268,8 @@ double HeroMarkGraphic::nextFrameDelay(const RepeatingAnimation& loop, double no
     // What the pulse moves between two frames at its fastest, in the middle of a swing.
     const double middle = loop.start + loop.duration / 2;
     const double largestStep = std::abs(loop.progress(middle + frame / 2) - loop.progress(middle - frame / 2));
-    // Waits on a grid of a fifth of a frame; the swing reverses at most once within the longest
-    // wait, so every point of the grid up to the wait is checked, not only its end.
-    constexpr int gridPerFrame = 5;
-    const double step = frame / gridPerFrame;
-    const double from = loop.progress(now);
-    double delay = frame;
-    for (double wait = frame; wait <= longestFrameInterval + 1e-9; wait += step) {
-        if (std::abs(loop.progress(now + wait) - from) > largestStep + 1e-12)
-            break;
-        delay = wait;
-    }
-    return delay;
+    return AnimationDriver::spacedFrameDelay(
+        [&loop](double t) { return loop.progress(t); }, now, largestStep, pulseFramesPerSecond, longestFrameInterval);
 }
 
 double HeroMarkGraphic::pulse() const
