@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 #include "design/HandwritingFont.h"
 #include "entry/AppDelegate.h"
+#include "entry/ApplicationQuit.h"
 #include "entry/Bootstrap.h"
 #include "entry/ProductionLaunchSteps.h"
 #include "entry/ProductionServices.h"
@@ -61,8 +62,9 @@ int main(int argc, char* argv[])
                                   "refused by the store lock")
                        .arg(claim.error.isEmpty() ? QStringLiteral("not connected") : claim.error));
 
+    ApplicationQuit quit(app);
     TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app, &QApplication::quit);
+    quit.follow(terminationSignals);
 
     UserDefaults& defaults = UserDefaults::standard();
     auto production = Bootstrap::makeProduction(defaults);

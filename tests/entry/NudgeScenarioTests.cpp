@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QWidget>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <xcb/xcb.h>
@@ -307,8 +308,100 @@ protected:
         return std::nullopt;
     }
 
+    // A returning user with strict settings at work in the code editor, with the program up in folders of
+    // the test's own and a notification server of the test's own on the session bus. The program's day
+    // starts at five past midnight (UTC), a night hour that brings prompts forward.
+    void startWorking()
+    {
+        m_server.emplace(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+        ASSERT_TRUE(m_server->ownsService());
+        ASSERT_NO_FATAL_FAILURE(launch());
+        ASSERT_NO_FATAL_FAILURE(workInEditor());
+    }
+
+    void launch()
+    {
+        const TempXdgDirs& dirs = m_dirs.emplace();
+        seedSettings();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime start(now.date().addDays(1), QTime(0, 5), QTimeZone::utc());
+        sorvane.environment().insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        sorvane.environment().insert(QStringLiteral("XDG_DATA_HOME"), dirs.dataHome());
+        sorvane.environment().insert(QStringLiteral("XDG_CONFIG_HOME"), dirs.configHome());
+        sorvane.environment().insert(QStringLiteral("XDG_STATE_HOME"), dirs.stateHome());
+        sorvane.environment().insert(QStringLiteral("XDG_CACHE_HOME"), dirs.root() + QStringLiteral("/cache"));
+        sorvane.runFaster(timeFactor, now.secsTo(start));
+        sorvane.start();
+        ASSERT_TRUE(sorvane.waitForStandardError(QStringLiteral("Sensing:"), 30s))
+            << sorvane.standardError().toStdString();
+        ASSERT_TRUE(runUntil([this] { return trayIcon().has_value(); }, 20s)) << "the tray icon is not embedded";
+    }
+
+    // The code editor, a work application, in front, and the user typing.
+    void workInEditor()
+    {
+        QWidget& editor = *(m_editorWindow = std::make_unique<QWidget>());
+        editor.setWindowTitle(QStringLiteral("editor"));
+        editor.setGeometry(200, 200, 900, 600);
+        m_editorId = xcb_window_t(editor.winId());
+        const QByteArray editorClass("code\0Code\0", 10);
+        xcb_change_property(m_connection->get(), XCB_PROP_MODE_REPLACE, m_editorId, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
+            8, uint32_t(editorClass.size()), editorClass.constData());
+        xcb_flush(m_connection->get());
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        m_editor = &editor;
+        xdotool({ "windowactivate", "--sync", QString::number(m_editorId) });
+        xdotool({ "mousemove", "--window", QString::number(m_editorId), "40", "40" });
+        startTyping();
+    }
+
+    bool coversScreen(const SorvaneWindow& w) const
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        return !w.overrideRedirect && w.geometry.width() == screen.width()
+            && w.geometry.height() >= screen.height() * 9 / 10;
+    }
+
+    // Each smaller prompt's notification is answered "Later" once, when its banner shows, as a user
+    // would, until a high-priority one takes the whole screen with its card.
+    void putOffUntilFullScreen(FakeNotificationServer& server, size_t& answered, std::vector<uint>& putOff)
+    {
+        const auto isPromptBanner = [](const SorvaneWindow& w) {
+            return !w.overrideRedirect && w.geometry.width() == 360 && w.geometry.height() < 300;
+        };
+        const auto fullScreen = [this](const SorvaneWindow& w) { return coversScreen(w); };
+        std::optional<SorvaneWindow> covering;
+        while (!covering) {
+            std::optional<uint> next;
+            ASSERT_TRUE(runUntil(
+                [&] {
+                    if (!next)
+                        next = nextPromptNotification(server, answered);
+                    covering = window(fullScreen);
+                    return covering || (next && window(isPromptBanner)) || !sorvane.isRunning();
+                },
+                150s))
+                << "no further prompt after " << putOff.size() << " put off\n"
+                << describeNotifications(server) << describeWindows();
+            ASSERT_TRUE(sorvane.isRunning()) << describeWindows();
+            if (covering)
+                break;
+            server.emitActionInvoked(*next, QStringLiteral("LATER"));
+            putOff.push_back(*next);
+            ASSERT_TRUE(runUntil([&] { return !window(isPromptBanner); }, 20s))
+                << "\"Later\" on notification " << *next << " was not acted on\n"
+                << describeNotifications(server) << describeWindows();
+        }
+        ASSERT_TRUE(runUntil([&] { return centreIsVivid(); }, 10s)) << "the full-screen prompt shows no card";
+    }
+
+    std::optional<TempXdgDirs> m_dirs;
+    std::optional<FakeNotificationServer> m_server;
     std::unique_ptr<XcbConnection> m_connection;
+    std::unique_ptr<QWidget> m_editorWindow;
     QPointer<QWidget> m_editor;
+    xcb_window_t m_editorId { XCB_WINDOW_NONE };
     QString m_screens;
     QProcess m_tray;
     QProcess m_typer;
@@ -322,39 +415,8 @@ TEST_F(NudgeScenarioTest, AWholeNudgeFromInputToReflectionThenAFullScreenPromptA
     const QPoint betterOffset = betterTileOffset();
     ASSERT_FALSE(betterOffset.isNull()) << "the reflection card was not built";
 
-    TempXdgDirs dirs;
-    seedSettings();
-    FakeNotificationServer server(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
-    ASSERT_TRUE(server.ownsService());
-
-    // The program's day starts at five past midnight (UTC), a night hour that brings prompts forward.
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QDateTime start(now.date().addDays(1), QTime(0, 5), QTimeZone::utc());
-    sorvane.environment().insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    sorvane.environment().insert(QStringLiteral("XDG_DATA_HOME"), dirs.dataHome());
-    sorvane.environment().insert(QStringLiteral("XDG_CONFIG_HOME"), dirs.configHome());
-    sorvane.environment().insert(QStringLiteral("XDG_STATE_HOME"), dirs.stateHome());
-    sorvane.environment().insert(QStringLiteral("XDG_CACHE_HOME"), dirs.root() + QStringLiteral("/cache"));
-    sorvane.runFaster(timeFactor, now.secsTo(start));
-    sorvane.start();
-    ASSERT_TRUE(sorvane.waitForStandardError(QStringLiteral("Sensing:"), 30s)) << sorvane.standardError().toStdString();
-    ASSERT_TRUE(runUntil([this] { return trayIcon().has_value(); }, 20s)) << "the tray icon is not embedded";
-
-    // The code editor, a work application, in front, and the user typing.
-    QWidget editor;
-    editor.setWindowTitle(QStringLiteral("editor"));
-    editor.setGeometry(200, 200, 900, 600);
-    const auto editorId = xcb_window_t(editor.winId());
-    const QByteArray editorClass("code\0Code\0", 10);
-    xcb_change_property(m_connection->get(), XCB_PROP_MODE_REPLACE, editorId, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-        uint32_t(editorClass.size()), editorClass.constData());
-    xcb_flush(m_connection->get());
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-    m_editor = &editor;
-    xdotool({ "windowactivate", "--sync", QString::number(editorId) });
-    xdotool({ "mousemove", "--window", QString::number(editorId), "40", "40" });
-    startTyping();
+    ASSERT_NO_FATAL_FAILURE(startWorking());
+    FakeNotificationServer& server = *m_server;
 
     // 1. A prompt: its notification and the banner under the tray icon.
     size_t answered = 0;
@@ -399,40 +461,10 @@ TEST_F(NudgeScenarioTest, AWholeNudgeFromInputToReflectionThenAFullScreenPromptA
     screenshot(QStringLiteral("04-after-reflection"));
 
     // 5. Back at work; the smaller nudges are put off until a high-priority one takes the whole screen.
-    xdotool({ "windowactivate", "--sync", QString::number(editorId) });
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const auto coversScreen = [&](const SorvaneWindow& w) {
-        return !w.overrideRedirect && w.geometry.width() == screen.width()
-            && w.geometry.height() >= screen.height() * 9 / 10;
-    };
-    const auto isPromptBanner = [](const SorvaneWindow& w) {
-        return !w.overrideRedirect && w.geometry.width() == 360 && w.geometry.height() < 300;
-    };
-    // Each smaller prompt's notification is answered "Later" once, when its banner shows, as a user would.
-    std::optional<SorvaneWindow> fullScreen;
+    xdotool({ "windowactivate", "--sync", QString::number(m_editorId) });
     std::vector<uint> putOff;
-    while (!fullScreen) {
-        std::optional<uint> next;
-        ASSERT_TRUE(runUntil(
-            [&] {
-                if (!next)
-                    next = nextPromptNotification(server, answered);
-                fullScreen = window(coversScreen);
-                return fullScreen || (next && window(isPromptBanner)) || !sorvane.isRunning();
-            },
-            150s))
-            << "no further prompt after " << putOff.size() << " put off\n"
-            << describeNotifications(server) << describeWindows();
-        ASSERT_TRUE(sorvane.isRunning()) << describeWindows();
-        if (fullScreen)
-            break;
-        server.emitActionInvoked(*next, QStringLiteral("LATER"));
-        putOff.push_back(*next);
-        ASSERT_TRUE(runUntil([&] { return !window(isPromptBanner); }, 20s))
-            << "\"Later\" on notification " << *next << " was not acted on\n"
-            << describeNotifications(server) << describeWindows();
-    }
-    ASSERT_TRUE(runUntil([&] { return centreIsVivid(); }, 10s)) << "the full-screen prompt shows no card";
+    ASSERT_NO_FATAL_FAILURE(putOffUntilFullScreen(server, answered, putOff));
+    const auto coversScreen = [this](const SorvaneWindow& w) { return this->coversScreen(w); };
     screenshot(QStringLiteral("05-full-screen"));
 
     // 6. Escape closes the full-screen prompt (it has the keyboard), then "Quit Sorvane" from the tray menu.
@@ -491,4 +523,30 @@ TEST_F(NudgeScenarioTest, AWholeNudgeFromInputToReflectionThenAFullScreenPromptA
     EXPECT_GE(delivered, accepted + snoozed + 1);
     EXPECT_FALSE(query("SELECT Z_PK FROM ZSTOREDPASSEDPROMPT WHERE ZLEVELRAWVALUE >= 3").empty())
         << "the closed full-screen prompt was not recorded as passed";
+}
+
+TEST_F(NudgeScenarioTest, ATerminationSignalWhileTheFullScreenPromptIsUpEndsTheProgramCleanly)
+{
+    ASSERT_NO_FATAL_FAILURE(startWorking());
+    FakeNotificationServer& server = *m_server;
+    size_t answered = 0;
+    std::vector<uint> putOff;
+    ASSERT_NO_FATAL_FAILURE(putOffUntilFullScreen(server, answered, putOff));
+    stopTyping();
+    screenshot(QStringLiteral("10-full-screen-before-sigterm"));
+
+    sorvane.signal(SIGTERM);
+    ASSERT_TRUE(sorvane.waitForExit(5s)) << "still running 5 s after SIGTERM\n" << describeWindows();
+    EXPECT_EQ(sorvane.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sorvane.exitCode(), 0) << sorvane.standardError().toStdString();
+
+    EXPECT_EQ(query("PRAGMA integrity_check"), (std::vector<QStringList> { { QStringLiteral("ok") } }));
+    const auto sessions = query("SELECT ZENDEDAT IS NOT NULL FROM ZSTOREDFOCUSSESSION");
+    ASSERT_FALSE(sessions.empty());
+    for (const QStringList& session : sessions)
+        EXPECT_EQ(session.front(), QStringLiteral("1")) << "a focus session was left open";
+    // The prompt on screen at the signal was nobody's answer: nothing dismissed, nothing passed.
+    EXPECT_EQ(
+        query("SELECT ZPROMPTSDISMISSED FROM ZSTOREDMETRICS"), (std::vector<QStringList> { { QStringLiteral("0") } }));
+    EXPECT_TRUE(query("SELECT Z_PK FROM ZSTOREDPASSEDPROMPT").empty());
 }

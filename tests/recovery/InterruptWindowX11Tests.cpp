@@ -1,23 +1,17 @@
 // The prompt windows as a user meets them: the real window factory and the real hosted content on a real
 // X server (a private Xvfb with openbox, scripts/test), driven with xdotool and the window manager.
 
-#include "RecoveryTestPrompts.h"
+#include "InterruptX11Rig.h"
 #include "persistence/ModelContext.h"
 #include "persistence/StoredMetrics.h"
 #include "persistence/StoredPassedPrompt.h"
 #include "persistence/StoredRecoverySession.h"
 #include "platform/ToolkitX11.h"
-#include "platform/X11FloatingWindowHints.h"
-#include "platform/X11ModalWindowSystem.h"
-#include "recovery/InterruptMenuBarHost.h"
 #include "recovery/InterruptWindowController.h"
 #include "recovery/PromptButton.h"
 #include "recovery/RecoveryInterruptView.h"
 #include "recovery/RecoveryModalWindow.h"
 #include "recovery/RecoveryPromptCard.h"
-#include "recovery/RecoveryWindowFactory.h"
-#include "support/AppStateRig.h"
-#include "support/FakePermissionsServices.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -26,9 +20,7 @@
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
-#include <functional>
 #include <gtest/gtest.h>
-#include <optional>
 #include <xcb/xcb.h>
 
 namespace {
@@ -59,74 +51,15 @@ bool clickAt(QPoint at)
         == 0;
 }
 
-// QTRY_* would report to QtTest, not to this test: wait with the event loop running instead.
-bool eventually(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, 5000);
-}
-
-// The status item's side of the controller: its anchor at the top-right of the screen, and the depth of
-// popover suppression the controller holds.
-class MenuBarHost final : public InterruptMenuBarHost {
-public:
-    void closePopover() override { }
-    void beginPopoverSuppression() override { ++depth; }
-    void endPopoverSuppression() override { --depth; }
-    void resetPopoverSuppression() override { }
-    std::optional<QRect> statusItemAnchor() const override { return anchor; }
-
-    int depth { 0 };
-    std::optional<QRect> anchor;
-};
-
-// AppState with the production controller, window factory, X11 window system and interrupt view.
-class InterruptWindowX11Test : public testing::Test {
+// The production controller, window factory, X11 window system and interrupt view over AppState.
+class InterruptWindowX11Test : public testing::Test, protected InterruptX11Rig {
 protected:
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "needs an X server";
-        screen = QGuiApplication::primaryScreen();
-        const QRect area = screen->availableGeometry();
-        menuBar.anchor = QRect(area.right() - 40, area.top(), 24, 24);
-        rig.windowPresenter = &controller;
-        rig.start();
-        // The pointer rests away from where the windows appear.
-        QProcess::execute(QStringLiteral("xdotool"),
-            { QStringLiteral("mousemove"), QString::number(area.center().x()), QString::number(area.bottom() - 5) });
     }
 
-    void deliver(RecoveryTriggerLevel level)
-    {
-        RecoveryPrompt prompt = RecoveryTestPrompts::make(level);
-        prompt.id = QUuid::createUuid();
-        RecoveryService& recovery = state().recoveryService();
-        recovery.triggeredLevels.insert(static_cast<int>(level));
-        recovery.activePrompt = prompt;
-        recovery.onPromptDelivered(prompt);
-        state().syncRecoveryState();
-    }
-
-    RecoveryModalWindow* modalWindow() const
-    {
-        return controller.hostedView() ? qobject_cast<RecoveryModalWindow*>(controller.hostedView()->window())
-                                       : nullptr;
-    }
-
-    // Shows the full-screen prompt and lets the window manager's answer decide; the fade ends at once.
-    RecoveryModalWindow* showFullScreenPrompt()
-    {
-        deliver(RecoveryTriggerLevel::immersive);
-        if (!eventually([&] { return modalWindow() && modalWindow()->isVisible(); }))
-            return nullptr;
-        RecoveryModalWindow* window = modalWindow();
-        if (!QTest::qWaitForWindowExposed(window))
-            return nullptr;
-        scheduler.advance(RecoveryModalWindow::fadeDuration + 0.001);
-        return window;
-    }
-
-    AppState& state() { return *rig.state; }
     const StoredMetrics& metrics() { return *state().metricsService().cached(); }
     template<typename Row> size_t rows()
     {
@@ -140,18 +73,6 @@ protected:
         QDir().mkpath(gallery);
         EXPECT_TRUE(shot.save(gallery + QLatin1Char('/') + name));
     }
-
-    QScreen* screen { nullptr };
-    MenuBarHost menuBar;
-    FakeApplication application;
-    FakeDockVisibility dock;
-    X11ModalWindowSystem system;
-    X11FloatingWindowHints bannerHints;
-    ManualDelayScheduler scheduler;
-    RecoveryWindowFactory windows { RecoveryWindowFactory::Services { &bannerHints, system, scheduler } };
-    InterruptWindowController controller { InterruptWindowController::Services {
-        menuBar, windows, application, dock, &RecoveryWindowFactory::makeInterruptView } };
-    AppStateRig rig;
 };
 
 TEST_F(InterruptWindowX11Test, ACoveredFullScreenPromptFallsBackToABannerWhoseButtonsWork)

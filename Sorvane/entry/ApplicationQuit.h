@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+class QCoreApplication;
+class TerminationSignals;
+
+// Sorvane's quit, whoever asks for it: the tray menu, a termination signal, a session manager's logout
+// or the restart after a permission change. Qt's own quit first asks every window to close and gives
+// up when one refuses; the prompt windows take a close as the user's answer to the prompt, so a quit
+// that asked them would be refused, or recorded as a dismissal. This one ends the event loop without
+// asking any window; what is saved at quit is left to the application's will-terminate step
+// (aboutToQuit). One instance per process, for the application's lifetime.
+class ApplicationQuit final : public QObject {
+    Q_OBJECT
+public:
+    explicit ApplicationQuit(QCoreApplication& application);
+    ~ApplicationQuit() override;
+
+    // SIGTERM, SIGINT and SIGHUP quit like the tray menu's "Quit Sorvane".
+    void follow(TerminationSignals& termination);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QCoreApplication& m_application;
+};
