@@ -270,7 +270,7 @@ void clickTrayIcon(const PrivateSession& session, const QString& button)
 }
 
 // Starts a break from the tray menu. Upwards from nothing selected, the menu of a returning user in
-// a build without update checks reads: Quit, About, Show Welcome Tour, Send Feedback, Show in Dock,
+// a build without update checks reads: Quit, About, Show Welcome Tour, Send Feedback, Show in Taskbar,
 // Launch at Login, Settings, then the breaks from breathe up to walk.
 void startBreakFromTrayMenu(const PrivateSession& session, RecoveryType type)
 {

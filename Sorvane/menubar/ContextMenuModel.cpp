@@ -112,7 +112,8 @@ QList<ContextMenuItem> ContextMenuModel::build(const ContextMenuState& state)
     items << command(L10n::text("menu.settings", "Settings\u2026"), ContextMenuCommand::openSettings) << separator();
     items << checkItem(L10n::text("menu.launch_at_login", "Launch at Login"), ContextMenuCommand::toggleLaunchAtLogin,
         state.isLaunchAtLoginEnabled);
-    items << checkItem(L10n::text("menu.show_in_dock", "Show in Dock"), ContextMenuCommand::toggleShowInDock,
+    // Linux has a taskbar, not a Dock: the item carries the name Settings gives the same switch.
+    items << checkItem(L10n::text("menu.show_in_taskbar", "Show in Taskbar"), ContextMenuCommand::toggleShowInDock,
         state.isShowInDockEnabled);
     items << separator();
 

@@ -293,12 +293,14 @@ QWidget* OnboardingPermissionsContent::helpBox(const QString& text)
 
 void OnboardingPermissionsContent::runAction(PermissionRow::Kind kind)
 {
+    // Each row asks for its own fact: on X11 asking means checking again and explaining what the
+    // session lacks, so the help that opens is the one for the row pressed.
     switch (kind) {
     case PermissionRow::Kind::windowTracking:
+        m_permissions.requestAccessibility();
+        break;
     case PermissionRow::Kind::activitySensing:
-        // Window tracking is asked for first, as activity sensing needs it: on X11 asking means
-        // checking again and explaining what the session lacks.
-        m_permissions.requestNextMissingPermission();
+        m_permissions.requestInputMonitoring();
         break;
     case PermissionRow::Kind::notifications:
         requestNotificationPermission(m_notifications);

@@ -30,8 +30,8 @@ struct PermissionsManagerServices {
 };
 
 // Knows whether global input counting is possible: Input Monitoring (XInput2 raw events) and
-// Accessibility (a window manager that reports the active window). It asks for the first missing grant,
-// shows where to get it, polls with a back-off until it arrives and signals
+// Accessibility (a window manager that reports the active window). It asks for the first missing grant
+// or for the one a caller names, shows where to get it, polls with a back-off until it arrives and signals
 // inputMonitoringPermissionGranted() when monitoring becomes possible. Main thread only.
 class PermissionsManager final : public QObject, public PermissionsManaging {
     Q_OBJECT
@@ -87,6 +87,11 @@ public:
 
     // Asks for the first missing grant, Accessibility before Input Monitoring.
     void requestNextMissingPermission();
+    // Each asks for its own grant only. A grant in place only refreshes; otherwise, outside the cooldown
+    // the two share, the request checks again, polls and shows that grant's help (Input Monitoring's only
+    // when it is still missing inputMonitoringFollowUpDelay later).
+    void requestAccessibility();
+    void requestInputMonitoring();
     // Shows where to get the first missing grant; nothing when both are in place.
     void openSettingsForMissingPermission();
     void openAccessibilitySettings();
@@ -118,8 +123,6 @@ signals:
     void inputMonitoringPermissionGranted();
 
 private:
-    void requestAccessibility();
-    void requestInputMonitoring();
     // False when the previous request is less than the cooldown ago; otherwise stamps this one.
     bool passesRequestCooldown();
     void runPollStep(quint64 generation, std::size_t step);

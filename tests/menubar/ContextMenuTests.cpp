@@ -6,6 +6,7 @@
 #include "menubar/MenuBarRootView.h"
 #include "menubar/PopoverHost.h"
 #include "menubar/PopoverSuppression.h"
+#include "model/UserDefaults.h"
 #include "persistence/ModelContext.h"
 #include "persistence/StoredRecoverySession.h"
 #include "support/AppPrinters.h"
@@ -55,7 +56,7 @@ const QStringList pauseGroup { "> Pause Monitoring", "  Until I resume", "  30 m
     "  Pause and end session", "-" };
 const QStringList breakSection { "[Take a Break]", "Walk \u00B7 10 min", "Run \u00B7 25 min", "Stretch \u00B7 3 min",
     "Hydration \u00B7 1 min", "Eyes \u00B7 20 sec", "Breathe \u00B7 2 min", "-", "Settings\u2026", "-",
-    "( ) Launch at Login", "(x) Show in Dock", "-" };
+    "( ) Launch at Login", "(x) Show in Taskbar", "-" };
 const QStringList tail { "Send Feedback\u2026", "Show Welcome Tour\u2026", "About Sorvane", "-", "Quit Sorvane" };
 
 const ContextMenuItem* find(const QList<ContextMenuItem>& items, ContextMenuCommand command)
@@ -444,6 +445,29 @@ TEST(MenuBarContextMenuTest, AClosedMenuFollowsTheStateForHostsThatReadItWithout
     EXPECT_TRUE(a.action(QStringLiteral("Resume Monitoring")));
     EXPECT_FALSE(a.action(QStringLiteral("Pause Monitoring")));
     EXPECT_EQ(a.suppression.depth(), 0) << "following the state opens nothing";
+}
+
+// The taskbar setting keeps its defaults key and its toggle; only its name follows the platform.
+TEST(MenuBarContextMenuTest, TheTaskbarItemIsNamedForTheTaskbarAndTogglesTheTaskbarSetting)
+{
+    AdapterRig a;
+    for (QAction* action : a.menu->menu()->actions())
+        EXPECT_FALSE(action->text().contains(QStringLiteral("Dock"))) << qPrintable(action->text());
+    QAction* taskbar = a.action(QStringLiteral("Show in Taskbar"));
+    ASSERT_TRUE(taskbar);
+    ASSERT_TRUE(taskbar->isCheckable());
+    const bool shown = a.rig.state->isShowInDockEnabled();
+    EXPECT_EQ(taskbar->isChecked(), shown);
+
+    taskbar->trigger();
+    MenuRig::drain();
+    EXPECT_EQ(a.rig.state->isShowInDockEnabled(), !shown);
+    EXPECT_EQ(UserDefaults::standard().boolValue(QStringLiteral("showInDockEnabled")), std::optional(!shown));
+    ASSERT_FALSE(a.rig.application.policies.empty());
+    EXPECT_EQ(a.rig.application.policies.back(), shown ? ActivationPolicy::accessory : ActivationPolicy::regular);
+    taskbar = a.action(QStringLiteral("Show in Taskbar"));
+    ASSERT_TRUE(taskbar);
+    EXPECT_EQ(taskbar->isChecked(), !shown);
 }
 
 // The XEmbed tray pops the menu at the pointer; it opens 4 px below it.

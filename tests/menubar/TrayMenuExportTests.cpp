@@ -171,10 +171,10 @@ TEST(TrayMenuExportTest, AStatusNotifierHostReadsTheSameMenuAndItsClicksRunTheCo
             lines << item.line;
         EXPECT_EQ(lines, modelLines(ContextMenuModel::build(MenuBarContextMenu::captureState(*rig.state))));
 
-        // A click on "Show in Dock" toggles it and gives the popover back; the close that follows changes
+        // A click on "Show in Taskbar" toggles it and gives the popover back; the close that follows changes
         // nothing more.
         const auto dock = std::find_if(items.begin(), items.end(),
-            [](const ExportedItem& item) { return item.line == QStringLiteral("Show in Dock"); });
+            [](const ExportedItem& item) { return item.line == QStringLiteral("Show in Taskbar"); });
         ASSERT_NE(dock, items.end());
         const bool shown = rig.state->isShowInDockEnabled();
         gdbusCall(service, QStringLiteral("Event"),

@@ -8,6 +8,7 @@
 #include "onboarding/OnboardingTourWindowController.h"
 #include "onboarding/PermissionRows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -371,6 +372,39 @@ TEST_F(TourTest, PermissionRowsFollowTheProbes)
     EXPECT_FALSE(content.actionButton(PermissionRow::Kind::windowTracking));
     EXPECT_TRUE(
         PermissionRows::appCopyHint(QStringLiteral("/opt/a/sorvane")).contains(QStringLiteral("/opt/a/sorvane")));
+}
+
+// Each monitoring row asks for its own fact, even while both are missing: the activity
+// sensing row asks the X server for raw input and explains activity sensing, the window tracking row
+// checks the window manager and explains window tracking.
+TEST_F(TourTest, EachMonitoringRowAsksForItsOwnFact)
+{
+    auto view = makeView(Step::permissions);
+    auto* content = view->findChild<OnboardingPermissionsContent*>();
+    ASSERT_TRUE(content);
+    const QString promptKey = QString::fromLatin1(PermissionsManager::accessibilityPromptKey);
+    ASSERT_FALSE(rig.permissions->isAccessibilityGranted());
+    ASSERT_FALSE(rig.permissions->isInputMonitoringGranted());
+
+    QAbstractButton* sensing = content->actionButton(PermissionRow::Kind::activitySensing);
+    ASSERT_TRUE(sensing);
+    const int inputRequests = rig.source.accessRequests;
+    QTest::mouseClick(sensing, Qt::LeftButton);
+    EXPECT_EQ(rig.source.accessRequests, inputRequests + 1);
+    EXPECT_FALSE(rig.defaults.boolValue(promptKey).has_value()) << "window tracking was not asked for";
+    rig.permissionScheduler->advance(PermissionsManager::inputMonitoringFollowUpDelay);
+    EXPECT_EQ(rig.desktop.helpShown, std::vector { PermissionPane::inputMonitoring });
+
+    // Past the cooldown the two requests share.
+    rig.monotonic.advance(std::chrono::duration<double>(PermissionsManager::permissionRequestCooldown).count());
+    rig.desktop.helpShown.clear();
+    QAbstractButton* tracking = content->actionButton(PermissionRow::Kind::windowTracking);
+    ASSERT_TRUE(tracking);
+    const int requestsBefore = rig.source.accessRequests;
+    QTest::mouseClick(tracking, Qt::LeftButton);
+    EXPECT_EQ(rig.defaults.boolValue(promptKey), std::optional(true));
+    EXPECT_EQ(rig.desktop.helpShown, std::vector { PermissionPane::accessibility });
+    EXPECT_EQ(rig.source.accessRequests, requestsBefore) << "activity sensing was not asked for";
 }
 
 TEST_F(TourTest, NotificationRequestExplainsOnlyWhenRefused)
