@@ -56,7 +56,7 @@ OptionCard::OptionCard(
         row->addLayout(texts, 1);
     }
     setBackgroundPainter([this](QPainter& painter, const QRectF& rect) {
-        SettingsStyle::paintOptionBackground(painter, rect, 12, m_selected);
+        SettingsStyle::paintOptionBackground(painter, rect, 12, m_selected ? 1.0 : 0.0);
     });
     connect(chrome(), &InteractiveButtonChrome::hoverChanged, this, [this](bool hovering) {
         m_hovering = hovering;
@@ -72,7 +72,7 @@ void OptionCard::setSelected(bool selected)
 {
     const bool changed = selected != m_selected;
     m_selected = selected;
-    setLabelColor(m_name, selected ? Palette::textPrimary() : Palette::textSecondary());
+    setLabelColor(m_name, SettingsStyle::optionNameColor(selected ? 1.0 : 0.0));
     m_subtitle->setColor(selected ? Palette::textSecondary() : Palette::textTertiary());
     if (m_checkmark)
         m_checkmark->setVisible(selected);

@@ -80,10 +80,15 @@ QLabel* sectionTitle(const QString& text, QWidget* parent)
     return recoveryLabel(text.toUpper(), titleFont, Palette::textTertiary(), parent);
 }
 
-void paintOptionBackground(QPainter& painter, const QRectF& rect, double cornerRadius, bool selected)
+void paintOptionBackground(QPainter& painter, const QRectF& rect, double cornerRadius, double selected)
 {
-    AboutStyle::paintCard(painter, rect, cornerRadius, selected ? withOpacity(lime(), 0.14) : Palette::glassFill(),
-        selected ? withOpacity(lime(), 0.35) : Palette::hairline());
+    AboutStyle::paintCard(painter, rect, cornerRadius, mix(Palette::glassFill(), withOpacity(lime(), 0.14), selected),
+        mix(Palette::hairline(), withOpacity(lime(), 0.35), selected));
+}
+
+QColor optionNameColor(double selected)
+{
+    return mix(Palette::textSecondary(), Palette::textPrimary(), selected);
 }
 
 }

@@ -39,8 +39,11 @@ QWidget* padded(QWidget* widget, int left, int top, int right, int bottom);
 QLabel* sectionTitle(const QString& text, QWidget* parent = nullptr);
 
 // The rounded option background of the preset, personality and sound cards: lime wash and border
-// when selected, faint glass otherwise.
-void paintOptionBackground(QPainter& painter, const QRectF& rect, double cornerRadius, bool selected);
+// when selected (1), faint glass otherwise (0), blended in between while the selection moves.
+void paintOptionBackground(QPainter& painter, const QRectF& rect, double cornerRadius, double selected);
+
+// The name on an option: white 0.94 when selected (1), 0.58 otherwise (0), blended in between.
+QColor optionNameColor(double selected);
 
 }
 

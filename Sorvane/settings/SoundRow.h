@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/Animation.h"
 #include "model/CriticalAlertSound.h"
 
 #include <QWidget>
@@ -11,16 +12,26 @@ class QLabel;
 class SymbolView;
 
 // One alert sound in the Interruptions list: the whole row selects the sound, the play mark at its end
-// only plays it. The play mark brightens while the pointer is anywhere over the row.
+// only plays it. The play mark brightens while the pointer is anywhere over the row. A change of
+// selection eases the row between its plain and selected looks over 0.22 s; under Reduce Motion, or
+// while hidden, it changes at once.
 class SoundRow final : public QWidget {
     Q_OBJECT
 public:
+    static constexpr double selectionDuration = 0.22;
+
     explicit SoundRow(CriticalAlertSound sound, QWidget* parent = nullptr);
 
     CriticalAlertSound sound() const { return m_sound; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     bool isHovering() const;
+
+    // How far the row shows its selected look at its animation time: 0 plain, 1 selected.
+    double selectedLook() const;
+    bool isChangingLook() const;
+    // The colour the name is drawn in now.
+    QColor nameColor() const;
 
     InteractiveButton* selectButton() const { return m_select; }
     QAbstractButton* playButton() const { return m_play; }
@@ -35,12 +46,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void updateLook();
+    class Name;
+
+    double now() const;
+    void updatePlayMark();
     // Over the select button's trailing end, vertically centred on it.
     void placePlayButton();
 
     CriticalAlertSound m_sound;
     bool m_selected { false };
+    AnimatedValue m_look { 0.0 };
+    AnimationDriver* m_driver { nullptr };
     InteractiveHoverScope* m_scope { nullptr };
     InteractiveButton* m_select { nullptr };
     QLabel* m_name { nullptr };

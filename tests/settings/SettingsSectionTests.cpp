@@ -14,6 +14,7 @@
 #include "settings/OptionCard.h"
 #include "settings/PersonalitySection.h"
 #include "settings/SensitivitySection.h"
+#include "settings/SettingsStyle.h"
 #include "settings/SoundRow.h"
 #include "settings/VolumeSlider.h"
 #include "settings/WorkAppGroups.h"
@@ -65,6 +66,30 @@ bool showsOnlyItsText(CrossfadeText* line)
     WrappingText settled(line->text(), line->label()->font(), line->label()->color());
     settled.resize(line->size());
     return rendered(line) == rendered(&settled);
+}
+
+// A window whose animations run on a clock that moves only when told, under Reduce Motion or not.
+struct MotionHost {
+    explicit MotionHost(bool reduceMotion)
+        : column(new QVBoxLayout(&window))
+    {
+        Environment::setTimeSource(&window, &time);
+        Environment::setReduceMotionOverride(&window, reduceMotion);
+    }
+
+    ManualAnimationTime time;
+    QWidget window;
+    QVBoxLayout* column;
+};
+
+// A sound row's fill as the shown window draws it, a little below the row's top edge and clear of its
+// name and play mark.
+QRgb fillPixel(QWidget& window, SoundRow* row)
+{
+    QWidget* button = row->selectButton();
+    const QImage image = window.grab(QRect(button->mapTo(&window, QPoint()), button->size())).toImage();
+    const double ratio = image.devicePixelRatio();
+    return image.pixel(int(image.width() / 2), int(4 * ratio));
 }
 
 QStringList names(const QList<MonitoredApp>& apps)
@@ -120,17 +145,13 @@ TEST(RhythmSectionsTest, DetailAndPreviewLinesCrossFadeUnlessMotionIsReduced)
     for (bool reduceMotion : { false, true }) {
         SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "motion");
         SettingsRig rig;
-        ManualAnimationTime time;
-        QWidget host;
-        Environment::setTimeSource(&host, &time);
-        Environment::setReduceMotionOverride(&host, reduceMotion);
+        MotionHost host(reduceMotion);
         auto* sensitivity = new SensitivitySection(rig.state());
         auto* personality = new PersonalitySection(rig.state());
-        auto* column = new QVBoxLayout(&host);
-        column->addWidget(sensitivity);
-        column->addWidget(personality);
-        host.resize(420, 400);
-        host.show();
+        host.column->addWidget(sensitivity);
+        host.column->addWidget(personality);
+        host.window.resize(420, 400);
+        host.window.show();
 
         const struct {
             CrossfadeText* line;
@@ -149,9 +170,9 @@ TEST(RhythmSectionsTest, DetailAndPreviewLinesCrossFadeUnlessMotionIsReduced)
             EXPECT_EQ(change.line->text(), change.text);
             if (!reduceMotion) {
                 EXPECT_TRUE(change.line->isTransitioning());
-                time.advance(CrossfadeText::transitionDuration / 2);
+                host.time.advance(CrossfadeText::transitionDuration / 2);
                 EXPECT_FALSE(showsOnlyItsText(change.line)) << "the old text is still fading out";
-                time.advance(CrossfadeText::transitionDuration / 2);
+                host.time.advance(CrossfadeText::transitionDuration / 2);
             }
             EXPECT_FALSE(change.line->isTransitioning());
             EXPECT_TRUE(showsOnlyItsText(change.line));
@@ -213,6 +234,78 @@ TEST(InterruptionsSectionTest, SoundOffRemovesTheBlockAndKeepsTheChoice)
     EXPECT_EQ(rig.rig.sounds.previewed.back().sound, CriticalAlertSound::triTone);
     EXPECT_DOUBLE_EQ(rig.rig.sounds.previewed.back().volume, 0.6);
     EXPECT_EQ(rig.state().criticalAlertSound(), CriticalAlertSound::softMelody);
+}
+
+TEST(InterruptionsSectionTest, TheSelectedLookEasesOutToTheChosenRowUnlessMotionIsReduced)
+{
+    // Over a black window: lime and white are both full green, so a fill's green is its opacity alone,
+    // white 0.05 unselected and lime 0.14 selected, whichever colour space the blend runs in.
+    constexpr double plainFill = 0.05;
+    constexpr double selectedFill = 0.14;
+    constexpr double plainName = 0.58;
+    constexpr double selectedName = 0.94;
+    // A level of rounding either way, and a little more for the raster engine's blending.
+    constexpr double tolerance = 1.5 / 255;
+    const double halfway = Easing::easeOut.valueAt(0.5);
+
+    for (bool reduceMotion : { false, true }) {
+        SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "motion");
+        SettingsRig rig;
+        MotionHost host(reduceMotion);
+        QWidget& window = host.window;
+        QPalette black = window.palette();
+        black.setColor(QPalette::Window, Qt::black);
+        window.setPalette(black);
+        window.setAutoFillBackground(true);
+        auto* section = new InterruptionsSection(rig.state(), &rig.rig.sounds);
+        host.column->addWidget(section);
+        window.resize(420, 520);
+        window.show();
+        settle();
+
+        SoundRow* losing = section->soundRow(rig.state().criticalAlertSound());
+        SoundRow* gaining = section->soundRow(CriticalAlertSound::achievement);
+        ASSERT_NE(losing, gaining);
+        const QRgb selectedPixel = fillPixel(window, losing);
+        const QRgb plainPixel = fillPixel(window, gaining);
+        EXPECT_NEAR(qGreen(selectedPixel) / 255.0, selectedFill, tolerance);
+        EXPECT_NEAR(qGreen(plainPixel) / 255.0, plainFill, tolerance);
+
+        gaining->selectButton()->click();
+        ASSERT_TRUE(gaining->isSelected());
+        ASSERT_FALSE(losing->isSelected());
+        EXPECT_EQ(rig.rig.sounds.previewed.size(), 1U) << "choosing a sound still plays it once";
+        if (!reduceMotion) {
+            EXPECT_TRUE(gaining->isChangingLook());
+            EXPECT_TRUE(losing->isChangingLook());
+            host.time.advance(SoundRow::selectionDuration / 2);
+            const struct {
+                SoundRow* row;
+                double fill;
+                double name;
+            } halfwayLooks[] = {
+                { gaining, plainFill + (selectedFill - plainFill) * halfway,
+                    plainName + (selectedName - plainName) * halfway },
+                { losing, selectedFill + (plainFill - selectedFill) * halfway,
+                    selectedName + (plainName - selectedName) * halfway },
+            };
+            for (const auto& look : halfwayLooks) {
+                SCOPED_TRACE(look.row->nameLabel()->text().toStdString());
+                const QRgb pixel = fillPixel(window, look.row);
+                EXPECT_NE(pixel, selectedPixel);
+                EXPECT_NE(pixel, plainPixel);
+                EXPECT_NEAR(qGreen(pixel) / 255.0, look.fill, tolerance);
+                EXPECT_NEAR(look.row->nameColor().alphaF(), look.name, 0.002);
+            }
+            host.time.advance(SoundRow::selectionDuration / 2);
+        }
+        EXPECT_FALSE(gaining->isChangingLook());
+        EXPECT_FALSE(losing->isChangingLook());
+        EXPECT_EQ(fillPixel(window, gaining), selectedPixel);
+        EXPECT_EQ(fillPixel(window, losing), plainPixel);
+        EXPECT_EQ(gaining->nameColor(), SettingsStyle::optionNameColor(1.0));
+        EXPECT_EQ(losing->nameColor(), SettingsStyle::optionNameColor(0.0));
+    }
 }
 
 TEST(WorkAppGroupsTest, HeadersOnlyWhenBothGroupsShow)
