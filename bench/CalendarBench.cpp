@@ -9,9 +9,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 
@@ -138,6 +140,50 @@ BENCHMARK(BM_CraftedCalendarFirstQuestion)
     ->DenseRange(0, int(CraftedCalendar::all().size()) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The first question about a long-kept calendar of 60,000 events (8 MB): read, parsed and digested afresh.
+void BM_LargeCalendarChangedFile(benchmark::State& state)
+{
+    changedFileQuestion(state, CraftedCalendar::large(60000));
+}
+BENCHMARK(BM_LargeCalendarChangedFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Destroying a source, as at quit, while its worker is parsing a large calendar, the given percentage of
+// the way through.
+void BM_SourceDestroyedMidParse(benchmark::State& state)
+{
+    const QByteArray text = CraftedCalendar::large(60000);
+    CalendarFolder folder(text);
+    const Date now = ManualClock::localDate(2026, 3, 9, 10, 0);
+    qint64 parsedAtEnd = 0;
+    for (auto _ : state) {
+        auto files = std::make_shared<IcalCalendarFiles>();
+        auto source = std::make_unique<IcalCalendarSource>(files);
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
+        source->events(now, now + 1800, [](std::vector<CalendarEvent>) {});
+        while (files->parsedBytes() < text.size() * state.range(0) / 100)
+            QThread::usleep(100);
+        state.counters["destroyedAfterMs"] = double(sinceAsked.nsecsElapsed()) / 1e6;
+        QElapsedTimer timer;
+        timer.start();
+        source.reset();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        parsedAtEnd = files->parsedBytes();
+    }
+    state.counters["fileBytes"] = double(text.size());
+    state.counters["parsedBytes"] = double(parsedAtEnd);
+    // glibc merges the small blocks of the freed trees only when a later large block comes and goes;
+    // settled here, so that the figures after this one do not pay for it.
+    malloc_trim(0);
+}
+BENCHMARK(BM_SourceDestroyedMidParse)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(90)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // The slowest of the first three questions (a minute apart) about each crafted file.
 void printWorstCraftedFile()

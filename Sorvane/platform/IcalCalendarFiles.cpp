@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <libical/ical.h>
 #include <optional>
 #include <set>
@@ -150,6 +151,112 @@ bool isReadableFile(const QString& path)
     return info.isFile() && info.isReadable();
 }
 
+bool isCancelled(const std::atomic_bool* cancelled)
+{
+    return cancelled && cancelled->load(std::memory_order_relaxed);
+}
+
+// A large file is read a piece at a time, so that a cancel is seen while it is read.
+constexpr qint64 readPieceSize = 256 * 1024;
+
+// The whole file, or nothing once `cancelled` is set.
+std::optional<QByteArray> readWhole(QFile& input, const std::atomic_bool* cancelled)
+{
+    QByteArray text;
+    // With room for the last read, which finds the end.
+    text.reserve(qsizetype(std::max<qint64>(input.size(), 0) + readPieceSize));
+    for (;;) {
+        if (isCancelled(cancelled))
+            return std::nullopt;
+        const qsizetype filled = text.size();
+        text.resize(filled + readPieceSize);
+        const qint64 read = input.read(text.data() + filled, readPieceSize);
+        text.resize(filled + qsizetype(std::max<qint64>(read, 0)));
+        if (read <= 0)
+            return text;
+    }
+}
+
+// Hands calendar text to libical's parser a line at a time, as libical's own string reader does, and
+// ends the text early once `cancelled` is set. Unlike that reader, it keeps the whole of a long line that
+// ends in a lone CR rather than cutting into it.
+struct LineReader {
+    const char* position { nullptr };
+    // The end of the text, or its first NUL, where libical's string reader stops.
+    const char* end { nullptr };
+    // Past the last LF, lines end at a lone CR.
+    const char* lastNewline { nullptr };
+    const std::atomic_bool* cancelled { nullptr };
+    std::atomic<qint64>* parsedBytes { nullptr };
+
+    LineReader(const QByteArray& text, const std::atomic_bool* cancelled, std::atomic<qint64>& parsedBytes)
+        : position(text.constData())
+        , end(text.constData() + qstrnlen(text.constData(), size_t(text.size())))
+        , cancelled(cancelled)
+        , parsedBytes(&parsedBytes)
+    {
+        if (end - position >= 3 && std::memcmp(position, "\xEF\xBB\xBF", 3) == 0)
+            position += 3;
+        for (const char* at = end; at != position; --at) {
+            if (at[-1] == '\n') {
+                lastNewline = at - 1;
+                break;
+            }
+        }
+    }
+
+    // An icalparser_line_gen_func: the next line with its line end, or as much of it as fits in `size`.
+    static char* next(char* out, size_t size, void* data)
+    {
+        LineReader& reader = *static_cast<LineReader*>(data);
+        out[0] = '\0';
+        if (reader.position == reader.end || isCancelled(reader.cancelled) || size < 2)
+            return nullptr;
+        const char* lineEnd = reader.end;
+        bool endsAtCarriageReturn = false;
+        if (reader.lastNewline && reader.position <= reader.lastNewline) {
+            lineEnd = static_cast<const char*>(std::memchr(reader.position, '\n', size_t(reader.end - reader.position)))
+                + 1;
+        } else if (const void* cr = std::memchr(reader.position, '\r', size_t(reader.end - reader.position))) {
+            lineEnd = static_cast<const char*>(cr) + 1;
+            endsAtCarriageReturn = true;
+        }
+        const size_t length = std::min(size_t(lineEnd - reader.position), size - 1);
+        std::memcpy(out, reader.position, length);
+        out[length] = '\0';
+        // The parser looks for LF line ends.
+        if (endsAtCarriageReturn && reader.position + length == lineEnd)
+            out[length - 1] = '\n';
+        reader.position += length;
+        reader.parsedBytes->fetch_add(qint64(length), std::memory_order_relaxed);
+        return out;
+    }
+};
+
+struct ParserDeleter {
+    void operator()(icalparser* parser) const { icalparser_free(parser); }
+};
+
+// The calendar in `text` as icalparser_parse_string reads it, or null once `cancelled` is set; freeing
+// the parser frees what was parsed of an unfinished component.
+icalcomponent* parse(QByteArray text, const std::atomic_bool* cancelled, std::atomic<qint64>& parsedBytes)
+{
+    const std::unique_ptr<icalparser, ParserDeleter> parser(icalparser_new());
+    if (!parser)
+        return nullptr;
+    LineReader reader(text, cancelled, parsedBytes);
+    icalparser_set_gen_data(parser.get(), &reader);
+    icalcomponent* root = icalparser_parse(parser.get(), &LineReader::next);
+    // The text goes before the tree of a cancelled parse: glibc merges the small blocks of a freed tree
+    // when the next large block is freed, which would double the time the source's destructor waits.
+    text = QByteArray();
+    if (root && isCancelled(cancelled)) {
+        icalcomponent_free(root);
+        return nullptr;
+    }
+    return root;
+}
+
 }
 
 // One VEVENT, digested once per file version.
@@ -282,7 +389,8 @@ std::optional<Series> digest(icalcomponent* event, const std::map<QByteArray, Ex
     return series;
 }
 
-std::vector<Series> digestFile(icalcomponent* root)
+// Stops early, with what it has, once `cancelled` is set.
+std::vector<Series> digestFile(icalcomponent* root, const std::atomic_bool* cancelled)
 {
     std::vector<icalcomponent*> events;
     collectEvents(root, events);
@@ -302,6 +410,8 @@ std::vector<Series> digestFile(icalcomponent* root)
     std::vector<Series> series;
     int eventNumber = 0;
     for (icalcomponent* event : events) {
+        if (isCancelled(cancelled))
+            break;
         ++eventNumber;
         if (std::optional<Series> digested = digest(event, movedByUid)) {
             digested->eventNumber = eventNumber;
@@ -373,7 +483,7 @@ QStringList IcalCalendarFiles::calendarFiles()
     return files;
 }
 
-IcalCalendarFiles::ParsedFile* IcalCalendarFiles::parsedFile(const QString& path)
+IcalCalendarFiles::ParsedFile* IcalCalendarFiles::parsedFile(const QString& path, const std::atomic_bool* cancelled)
 {
     const QFileInfo info(path);
     if (!isReadableFile(path)) {
@@ -391,17 +501,21 @@ IcalCalendarFiles::ParsedFile* IcalCalendarFiles::parsedFile(const QString& path
         m_files.erase(path);
         return nullptr;
     }
-    const QByteArray text = input.readAll();
+    ParsedFile parsed;
+    parsed.size = info.size();
+    parsed.modified = info.lastModified();
+    parsed.metadataChanged = info.metadataChangeTime();
+    std::optional<QByteArray> text = readWhole(input, cancelled);
+    if (text && !text->isEmpty())
+        parsed.root.reset(parse(std::move(*text), cancelled, m_parsedBytes));
+    if (parsed.root)
+        parsed.series = digestFile(parsed.root.get(), cancelled);
+    // What a cancelled question read is dropped, and so is not taken for the whole file.
+    if (isCancelled(cancelled))
+        return nullptr;
+    reportRefusals(path, parsed.series);
     ParsedFile& file = m_files[path];
-    file.size = info.size();
-    file.modified = info.lastModified();
-    file.metadataChanged = info.metadataChangeTime();
-    file.expansion.reset();
-    file.series.clear();
-    file.root.reset(text.isEmpty() ? nullptr : icalparser_parse_string(text.constData()));
-    if (file.root)
-        file.series = digestFile(file.root.get());
-    reportRefusals(path, file.series);
+    file = std::move(parsed);
     return &file;
 }
 
@@ -465,8 +579,14 @@ std::unique_ptr<IcalCalendarFiles::Expansion> expand(const std::vector<Series>& 
     };
 
     bool full = false;
+    // Setting up a walk for each of tens of thousands of series takes long enough to heed a cancel.
+    bool cancelledBeforeEverySeries = false;
     std::vector<Walk> walks;
     for (size_t index = 0; index < series.size(); ++index) {
+        if (isCancelled(cancelled)) {
+            cancelledBeforeEverySeries = true;
+            break;
+        }
         for (double start : series[index].fixedStarts)
             full = !keep(index, start) || full;
         const double reached = std::min(from, series[index].start);
@@ -478,14 +598,13 @@ std::unique_ptr<IcalCalendarFiles::Expansion> expand(const std::vector<Series>& 
         }
     }
 
-    // Occurrences that are not walked were dropped: nothing past `from` is known to be complete.
-    double completeUntil = full ? from : until;
+    // Occurrences that are not walked were dropped, or series were not looked at: nothing past `from` is
+    // known to be complete.
+    double completeUntil = full || cancelledBeforeEverySeries ? from : until;
     auto unfinishedWalk
         = [&] { return std::any_of(walks.begin(), walks.end(), [](const Walk& walk) { return !walk.done; }); };
-    auto stopped = [&] {
-        return budget <= 0 || std::chrono::steady_clock::now() >= deadline
-            || (cancelled && cancelled->load(std::memory_order_relaxed));
-    };
+    auto stopped
+        = [&] { return budget <= 0 || std::chrono::steady_clock::now() >= deadline || isCancelled(cancelled); };
     while (!full && unfinishedWalk() && !stopped()) {
         for (Walk& walk : walks) {
             for (int turn = 0; !walk.done && !full && turn < stepsPerTurn && !stopped(); ++turn) {
@@ -527,9 +646,9 @@ std::vector<CalendarEvent> IcalCalendarFiles::events(Date fromDate, Date toDate,
 
     // Each file has a budget of its own, so that a hostile file cannot crowd out the others.
     for (const QString& path : files) {
-        if (cancelled && cancelled->load(std::memory_order_relaxed))
+        if (isCancelled(cancelled))
             break;
-        ParsedFile* file = parsedFile(path);
+        ParsedFile* file = parsedFile(path, cancelled);
         if (!file || !file->root)
             continue;
         Expansion* expansion = file->expansion.get();
@@ -540,7 +659,7 @@ std::vector<CalendarEvent> IcalCalendarFiles::events(Date fromDate, Date toDate,
                 std::chrono::steady_clock::now() + maximumExpansionTime, cancelled, unfinished);
             ++m_expansionCount;
             expansion = file->expansion.get();
-            if (!unfinished.empty() && !(cancelled && cancelled->load(std::memory_order_relaxed)))
+            if (!unfinished.empty() && !isCancelled(cancelled))
                 reportCutShort(path, unfinished, expansion->completeUntil);
         }
         for (const CalendarEvent& occurrence : expansion->occurrences) {

@@ -25,6 +25,10 @@ struct icalcomponent_impl;
 // libical, and rules whose dates never occur are left out. The steps are shared out between a file's
 // series in turns, so one endless series cannot starve the others, and each file has budgets of its
 // own, so one file cannot starve the others. What is left out is logged once per run.
+//
+// A cancelled question stops soon wherever it is: between the pieces of a file it reads, the lines it
+// parses, the events it digests, and the series and steps it expands. A file it had not finished
+// reading and digesting is dropped, and the next question reads it afresh.
 class IcalCalendarFiles final {
 public:
     // Recurrence steps and time of one expansion of one file.
@@ -49,6 +53,9 @@ public:
 
     // How many expansions have run so far (for tests and benchmarks).
     int expansionCount() const { return m_expansionCount; }
+    // Bytes of calendar text handed to libical's parser so far, over all files (for tests and benchmarks;
+    // may be read on any thread while a question runs).
+    qint64 parsedBytes() const { return m_parsedBytes.load(std::memory_order_relaxed); }
 
     // A VEVENT digested once per file version, and the occurrences of one expansion; defined with the
     // code that makes them.
@@ -68,12 +75,14 @@ private:
         std::unique_ptr<Expansion> expansion;
     };
 
-    ParsedFile* parsedFile(const QString& path);
+    // Null for a file that cannot be read, and once `cancelled` is set.
+    ParsedFile* parsedFile(const QString& path, const std::atomic_bool* cancelled);
     void reportRefusals(const QString& path, const std::vector<Series>& series);
     void reportCutShort(const QString& path, const std::vector<int>& eventNumbers, double completeUntil);
 
     std::map<QString, ParsedFile> m_files;
     int m_expansionCount { 0 };
+    std::atomic<qint64> m_parsedBytes { 0 };
     // What was logged as left out, so that each is logged once per run.
     std::set<QString> m_reported;
 };

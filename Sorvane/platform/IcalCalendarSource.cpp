@@ -5,9 +5,15 @@
 #include <QFileInfo>
 #include <QObject>
 #include <algorithm>
+#include <utility>
 
 IcalCalendarSource::IcalCalendarSource()
-    : m_files(std::make_shared<IcalCalendarFiles>())
+    : IcalCalendarSource(std::make_shared<IcalCalendarFiles>())
+{
+}
+
+IcalCalendarSource::IcalCalendarSource(std::shared_ptr<IcalCalendarFiles> files)
+    : m_files(std::move(files))
     , m_replies(std::make_unique<QObject>())
 {
     m_worker.setObjectName(QString::fromLatin1(workerName));

@@ -19,6 +19,8 @@ public:
     static constexpr const char* workerName = "com.sorvane.app.calendar";
 
     IcalCalendarSource();
+    // Reads the calendars through `files`, which a test or benchmark may keep to look at afterwards.
+    explicit IcalCalendarSource(std::shared_ptr<IcalCalendarFiles> files);
     // Stops the question under way at its next step and waits for that step, which ends soon (see
     // IcalCalendarFiles); no answer follows.
     ~IcalCalendarSource() override;

@@ -82,6 +82,17 @@ TEST_F(IcalCalendarSourceTest, NextEventFromCalendarFiles)
     const QByteArray weeklySync = event("weekly-1",
         "SUMMARY:Weekly sync\r\nDTSTART;TZID=Europe/Berlin:20250106T102000\r\n"
         "DTEND;TZID=Europe/Berlin:20250106T110000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\n");
+    // Lines longer than the parser reads at once, folded onto further lines.
+    const QString longTitle = QStringLiteral("A title that runs on past a hundred bytes, written by a calendar program "
+                                             "that folds its lines only where they pass one hundred bytes, so that the "
+                                             "title takes two lines");
+    auto folded = [](QByteArray line) {
+        for (qsizetype at = 100; at < line.size(); at += 102)
+            line.insert(at, "\r\n ");
+        return line;
+    };
+    const QByteArray longLines
+        = calendar(event("long", folded("SUMMARY:" + longTitle.toUtf8()) + "\r\nDTSTART:20260309T091000Z\r\n"));
     const std::vector<IcsCase> cases = {
         { "single event in UTC",
             { { ownFile,
@@ -161,6 +172,10 @@ TEST_F(IcalCalendarSourceTest, NextEventFromCalendarFiles)
                         "SUMMARY:From Evolution\r\nDTSTART:20260309T100900\r\nDTEND:20260309T1030"
                         "00\r\n")) } },
             30, { 9, QStringLiteral("From Evolution") } },
+        { "long folded lines", { { ownFile, longLines } }, 30, { 10, longTitle } },
+        { "lines ending in LF", { { ownFile, QByteArray(longLines).replace("\r\n", "\n") } }, 30, { 10, longTitle } },
+        { "lines ending in CR", { { ownFile, QByteArray(longLines).replace("\r\n", "\r") } }, 30, { 10, longTitle } },
+        { "byte order mark", { { ownFile, "\xEF\xBB\xBF" + longLines } }, 30, { 10, longTitle } },
         { "event without a summary",
             { { ownSecondFile, calendar(event("untitled", "DTSTART:20260309T100400\r\nDTEND:20260309T103000\r\n")) } },
             30, { 4, std::nullopt } },
@@ -351,6 +366,31 @@ TEST_F(IcalCalendarSourceTest, TheSourceGoesAwaySoonWhileAnExpansionRuns)
     EXPECT_LT(timer.elapsed(), 1000);
     QCoreApplication::processEvents();
     EXPECT_FALSE(answered);
+}
+
+TEST_F(IcalCalendarSourceTest, TheSourceGoesAwayWhileALargeFileIsParsed)
+{
+    // Parsing tens of thousands of events takes far longer than the worker takes to begin.
+    const QByteArray large = CraftedCalendar::large(40000);
+    TempXdgDirs dirs;
+    write(dirs, { ownFile, large });
+    auto files = std::make_shared<IcalCalendarFiles>();
+    bool answered = false;
+    {
+        IcalCalendarSource source(files);
+        source.events(clock.now(), clock.now() + 1800, [&](std::vector<CalendarEvent>) { answered = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return files->parsedBytes() > 0; }, 60000));
+    }
+    const qint64 parsedBeforeQuit = files->parsedBytes();
+    EXPECT_LT(parsedBeforeQuit, large.size()) << "the worker stopped inside the parse";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered);
+
+    // What the cancelled parse read is not taken for the file: the next question reads it to the end.
+    const std::vector<CalendarEvent> events = files->events(clock.now(), clock.now() + 1800);
+    EXPECT_EQ(files->parsedBytes() - parsedBeforeQuit, large.size());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events.front().title, QStringLiteral("Last of the file"));
 }
 
 TEST_F(IcalCalendarSourceTest, ExpansionsAreReusedUntilTheFileOrTheWindowMovesOn)

@@ -1,5 +1,7 @@
 #include "support/CraftedCalendar.h"
 
+#include <QDateTime>
+
 namespace {
 
 QByteArray calendar(const QByteArray& body)
@@ -51,4 +53,20 @@ std::vector<CraftedCalendar> CraftedCalendar::all()
         { "huge counts", calendar(counted), QString() },
         { "unbounded rules with BYSETPOS", calendar(setPositions), QString() },
     };
+}
+
+QByteArray CraftedCalendar::large(int eventCount)
+{
+    const QDateTime first(QDate(2000, 1, 1), QTime(8, 0), Qt::UTC);
+    auto utc = [](const QDateTime& time) { return time.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1(); };
+    QByteArray body;
+    body.reserve(eventCount * 150);
+    for (int i = 0; i < eventCount; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QDateTime start = first.addSecs(qint64(i) * 3 * 3600);
+        body += event("large-" + n,
+            "SUMMARY:Meeting " + n + "\r\nDTSTART:" + utc(start) + "\r\nDTEND:" + utc(start.addSecs(1800)) + "\r\n");
+    }
+    body += event("large-last", "SUMMARY:Last of the file\r\nDTSTART:20260309T091500Z\r\nDURATION:PT15M\r\n");
+    return calendar(body);
 }

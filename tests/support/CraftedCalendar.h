@@ -13,4 +13,7 @@ struct CraftedCalendar {
     QString earliestTitle;
 
     static std::vector<CraftedCalendar> all();
+    // A long-kept calendar: `eventCount` single events of about 140 bytes each, one every three hours from
+    // 2000 on, followed by one more, titled "Last of the file", at 10:15 on the day of the questions.
+    static QByteArray large(int eventCount);
 };
