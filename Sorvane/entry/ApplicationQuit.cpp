@@ -2,10 +2,11 @@
 
 #include "entry/TerminationSignals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QWidget>
 
-ApplicationQuit::ApplicationQuit(QCoreApplication& application)
+ApplicationQuit::ApplicationQuit(QApplication& application)
     : m_application(application)
 {
     m_application.installEventFilter(this);
@@ -19,6 +20,18 @@ ApplicationQuit::~ApplicationQuit()
 void ApplicationQuit::follow(TerminationSignals& termination)
 {
     connect(&termination, &TerminationSignals::terminationRequested, this, [] { QCoreApplication::quit(); });
+}
+
+int ApplicationQuit::exec()
+{
+    const int status = QApplication::exec();
+    // Qt's own quit would have closed them while the program was whole; hidden during the destruction
+    // that follows, a view could reach a service that is already gone.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            window->hide();
+    }
+    return status;
 }
 
 bool ApplicationQuit::eventFilter(QObject* watched, QEvent* event)

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class QCoreApplication;
+class QApplication;
 class TerminationSignals;
 
 // Sorvane's quit, whoever asks for it: the tray menu, a termination signal, a session manager's logout
@@ -14,15 +14,19 @@ class TerminationSignals;
 class ApplicationQuit final : public QObject {
     Q_OBJECT
 public:
-    explicit ApplicationQuit(QCoreApplication& application);
+    explicit ApplicationQuit(QApplication& application);
     ~ApplicationQuit() override;
 
     // SIGTERM, SIGINT and SIGHUP quit like the tray menu's "Quit Sorvane".
     void follow(TerminationSignals& termination);
 
+    // Runs the event loop. Once it has ended, the windows still on screen are hidden, not closed, while
+    // everything they show is still alive; their owners destroy them later.
+    int exec();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QCoreApplication& m_application;
+    QApplication& m_application;
 };

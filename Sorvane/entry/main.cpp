@@ -104,5 +104,5 @@ int main(int argc, char* argv[])
         QMetaObject::invokeMethod(
             &delegate, [&delegate, link] { delegate.openLink(link); }, Qt::QueuedConnection);
 
-    return app.exec();
+    return quit.exec();
 }

@@ -174,6 +174,7 @@ TEST_F(SorvaneProcessTest, OpensTheSameStoreAfterBeingKilled)
     EXPECT_TRUE(quarantined.isEmpty()) << quarantined.join(' ').toStdString();
     sorvane.signal(SIGINT);
     ASSERT_TRUE(sorvane.waitForExit(5s));
+    EXPECT_EQ(sorvane.exitStatus(), QProcess::NormalExit) << sorvane.standardError().toStdString();
     EXPECT_EQ(sorvane.exitCode(), 0);
 }
 

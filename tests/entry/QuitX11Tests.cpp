@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -200,7 +201,7 @@ TEST_P(QuitX11Test, QuitsAtOnceAndRecordsNoAnswer)
         else
             std::raise(SIGTERM);
     });
-    const int status = QApplication::exec();
+    const int status = quit.exec();
     const qint64 took = sinceRequest.elapsed();
 
     EXPECT_FALSE(refused) << "the quit was refused";
@@ -209,6 +210,9 @@ TEST_P(QuitX11Test, QuitsAtOnceAndRecordsNoAnswer)
     EXPECT_TRUE(everySessionEnded(store)) << "the focus session was not ended and saved";
     EXPECT_EQ(storeRowsBesidesTheSession(store), before) << "the quit recorded more than the focus session";
 
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.cbegin(), windows.cend(), [](const QWidget* w) { return w->isVisible(); }))
+        << "a window is still on screen";
     // Nothing queued before the quit, nor the windows going, records anything afterwards.
     popover.reset();
     for (int pass = 0; pass < 4; ++pass)
