@@ -38,9 +38,20 @@ void WrappingText::setText(const QString& text)
     update();
 }
 
+QColor WrappingText::color() const
+{
+    return m_colorSource ? m_colorSource() : m_color;
+}
+
 void WrappingText::setColor(const QColor& color)
 {
     m_color = color;
+    update();
+}
+
+void WrappingText::setColorSource(std::function<QColor()> source)
+{
+    m_colorSource = std::move(source);
     update();
 }
 
@@ -105,7 +116,7 @@ void WrappingText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(m_color);
+    painter.setPen(color());
     QTextLayout layout(laidOutText(m_text));
     layoutText(layout, width());
     for (int i = 0; i < layout.lineCount(); ++i) {

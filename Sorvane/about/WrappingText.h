@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QTextLayout;
 
@@ -16,8 +17,10 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString& text);
-    QColor color() const { return m_color; }
+    QColor color() const;
     void setColor(const QColor& color);
+    // A colour that moves with an animation: asked each time the text paints, in place of the set one.
+    void setColorSource(std::function<QColor()> source);
     // Horizontal alignment of each line.
     void setAlignment(Qt::Alignment alignment);
     // Extra space added below every line but the last.
@@ -38,6 +41,7 @@ private:
 
     QString m_text;
     QColor m_color;
+    std::function<QColor()> m_colorSource;
     Qt::Alignment m_alignment { Qt::AlignLeft };
     double m_lineSpacing { 0 };
 };

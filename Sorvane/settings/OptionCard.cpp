@@ -6,7 +6,7 @@
 #include "design/Palette.h"
 #include "design/PlayfulHoverIcon.h"
 #include "design/SymbolCatalog.h"
-#include "recovery/RecoveryTypography.h"
+#include "settings/OptionName.h"
 #include "settings/SettingsStyle.h"
 
 #include <QHBoxLayout>
@@ -14,14 +14,41 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+// The preset's check mark, as opaque as the card shows its selected look at the moment it paints.
+// It keeps its place in the row while the card is plain, where it draws nothing.
+class OptionCard::Checkmark final : public SymbolView {
+public:
+    Checkmark(const SelectionLook& look, QWidget* parent)
+        : SymbolView(QStringLiteral("checkmark.circle.fill"), 11, SettingsStyle::lime(), SymbolWeight::regular, parent)
+        , m_look(look)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const double shown = m_look.value();
+        if (shown <= 0.0)
+            return;
+        QPainter painter(this);
+        painter.setOpacity(shown);
+        SymbolCatalog::paint(painter, name(), QRectF(rect()), color(), SymbolWeight::regular);
+    }
+
+private:
+    const SelectionLook& m_look;
+};
+
 OptionCard::OptionCard(
     Layout layout, PlayfulHoverMotion motion, const QString& name, const QString& subtitle, QWidget* parent)
     : InteractiveButton(InteractiveHighlightShape::roundedRect(12), parent)
     , m_layout(layout)
     , m_motion(motion)
 {
-    m_name = SettingsStyle::label(name, 12, QFont::DemiBold, Palette::textSecondary(), this);
+    // The texts, the background and the check mark read the look as they paint.
+    m_name = new OptionName(m_look, name, this);
     m_subtitle = SettingsStyle::wrapping(subtitle, 9, Palette::textTertiary(), this);
+    m_subtitle->setColorSource([this] { return SettingsStyle::optionSubtitleColor(m_look.value()); });
     m_iconSlot = new QHBoxLayout;
     m_iconSlot->setContentsMargins(0, 0, 0, 0);
 
@@ -33,8 +60,7 @@ OptionCard::OptionCard(
         top->setSpacing(0);
         top->addLayout(m_iconSlot);
         top->addStretch(1);
-        m_checkmark = new SymbolView(
-            QStringLiteral("checkmark.circle.fill"), 11, SettingsStyle::lime(), SymbolWeight::regular, this);
+        m_checkmark = new Checkmark(m_look, this);
         top->addWidget(m_checkmark, 0, Qt::AlignTop);
         column->addLayout(top);
         auto* texts = new QVBoxLayout;
@@ -56,7 +82,7 @@ OptionCard::OptionCard(
         row->addLayout(texts, 1);
     }
     setBackgroundPainter([this](QPainter& painter, const QRectF& rect) {
-        SettingsStyle::paintOptionBackground(painter, rect, 12, m_selected ? 1.0 : 0.0);
+        SettingsStyle::paintOptionBackground(painter, rect, 12, m_look.value());
     });
     connect(chrome(), &InteractiveButtonChrome::hoverChanged, this, [this](bool hovering) {
         m_hovering = hovering;
@@ -65,20 +91,22 @@ OptionCard::OptionCard(
     });
     setAccessibleName(name);
     rebuildIcon();
-    setSelected(false);
 }
 
 void OptionCard::setSelected(bool selected)
 {
-    const bool changed = selected != m_selected;
-    m_selected = selected;
-    setLabelColor(m_name, SettingsStyle::optionNameColor(selected ? 1.0 : 0.0));
-    m_subtitle->setColor(selected ? Palette::textSecondary() : Palette::textTertiary());
-    if (m_checkmark)
-        m_checkmark->setVisible(selected);
-    if (changed)
+    if (m_look.setSelected(selected))
         rebuildIcon();
-    update();
+}
+
+QLabel* OptionCard::nameLabel() const
+{
+    return m_name;
+}
+
+QColor OptionCard::nameColor() const
+{
+    return m_name->color();
 }
 
 void OptionCard::rebuildIcon()
@@ -87,7 +115,7 @@ void OptionCard::rebuildIcon()
     delete m_icon;
     const double frameWidth = m_layout == Layout::preset ? 18 : 15;
     m_icon = new PlayfulHoverIcon(QStringLiteral("circle"), m_hovering, m_motion, PlayfulHoverIntensity::normal,
-        SymbolFont { 13, SymbolWeight::regular }, m_selected ? SettingsStyle::lime() : Palette::textSecondary(),
+        SymbolFont { 13, SymbolWeight::regular }, isSelected() ? SettingsStyle::lime() : Palette::textSecondary(),
         frameWidth, this);
     m_iconSlot->addWidget(m_icon, 0, Qt::AlignTop);
 }

@@ -91,6 +91,11 @@ QColor optionNameColor(double selected)
     return mix(Palette::textSecondary(), Palette::textPrimary(), selected);
 }
 
+QColor optionSubtitleColor(double selected)
+{
+    return mix(Palette::textTertiary(), Palette::textSecondary(), selected);
+}
+
 }
 
 SettingsCard::SettingsCard(QWidget* parent)

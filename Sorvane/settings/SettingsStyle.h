@@ -44,6 +44,8 @@ void paintOptionBackground(QPainter& painter, const QRectF& rect, double cornerR
 
 // The name on an option: white 0.94 when selected (1), 0.58 otherwise (0), blended in between.
 QColor optionNameColor(double selected);
+// The subtitle under it: white 0.58 when selected, 0.40 otherwise.
+QColor optionSubtitleColor(double selected);
 
 }
 

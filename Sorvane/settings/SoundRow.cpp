@@ -1,18 +1,17 @@
 #include "settings/SoundRow.h"
 
-#include "design/Environment.h"
 #include "design/InteractiveHoverScope.h"
 #include "design/Palette.h"
 #include "design/PlainInteractiveButtonStyle.h"
 #include "design/SymbolCatalog.h"
 #include "model/L10n.h"
+#include "settings/OptionName.h"
 #include "settings/SettingsStyle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,33 +21,6 @@ constexpr int playSize = 24;
 constexpr int playTrailingSpace = 10;
 
 }
-
-// The name in the row's colour of the moment it paints, so that every frame of a selection change,
-// and any picture taken between frames, shows the look as it stands.
-class SoundRow::Name final : public QLabel {
-public:
-    Name(const SoundRow* row, const QString& text, QWidget* parent)
-        : QLabel(parent)
-        , m_row(row)
-    {
-        setTextFormat(Qt::PlainText);
-        setText(text);
-        setFont(SettingsStyle::font(12, QFont::DemiBold));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QPalette colors = palette();
-        colors.setColor(QPalette::WindowText, m_row->nameColor());
-        style()->drawItemText(&painter, contentsRect(), int(QStyle::visualAlignment(layoutDirection(), alignment())),
-            colors, isEnabled(), text(), QPalette::WindowText);
-    }
-
-private:
-    const SoundRow* m_row;
-};
 
 SoundRow::SoundRow(CriticalAlertSound sound, QWidget* parent)
     : QWidget(parent)
@@ -68,14 +40,12 @@ SoundRow::SoundRow(CriticalAlertSound sound, QWidget* parent)
     auto* label = new QHBoxLayout(m_select);
     label->setContentsMargins(10, 13, 10 + playSize + playTrailingSpace, 13);
     label->setSpacing(10);
-    m_name = new Name(this, displayName(sound), m_select);
+    m_name = new OptionName(m_look, displayName(sound), m_select);
     label->addWidget(m_name);
     label->addStretch(1);
     m_select->setBackgroundPainter([this](QPainter& painter, const QRectF& rect) {
-        SettingsStyle::paintOptionBackground(painter, rect, 12, selectedLook());
+        SettingsStyle::paintOptionBackground(painter, rect, 12, m_look.value());
     });
-    // The background and the name read the look as they paint; the driver only asks for frames.
-    m_driver = new AnimationDriver(m_select, [this](double time) { return m_look.isAnimating(time); });
     m_select->setAccessibleName(m_name->text());
     connect(m_select, &QAbstractButton::clicked, this, [this] { emit selectRequested(m_sound); });
     m_scope->setContent(layer);
@@ -109,32 +79,17 @@ bool SoundRow::isHovering() const
 
 void SoundRow::setSelected(bool selected)
 {
-    if (m_selected == selected)
-        return;
-    m_selected = selected;
-    const bool animated = isVisible() && !Environment::reduceMotion(this);
-    m_look.animateTo(selected ? 1.0 : 0.0, now(), animated ? Animation::easeOut(selectionDuration) : Animation::none());
-    m_driver->kick();
-}
-
-double SoundRow::selectedLook() const
-{
-    return m_look.value(now());
-}
-
-bool SoundRow::isChangingLook() const
-{
-    return m_look.isAnimating(now());
+    m_look.setSelected(selected);
 }
 
 QColor SoundRow::nameColor() const
 {
-    return SettingsStyle::optionNameColor(selectedLook());
+    return m_name->color();
 }
 
-double SoundRow::now() const
+QLabel* SoundRow::nameLabel() const
 {
-    return m_driver->now();
+    return m_name;
 }
 
 void SoundRow::updatePlayMark()

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "design/Animation.h"
 #include "model/CriticalAlertSound.h"
+#include "settings/SelectionLook.h"
 
 #include <QWidget>
 
 class InteractiveButton;
 class InteractiveHoverScope;
+class OptionName;
 class QAbstractButton;
 class QLabel;
 class SymbolView;
@@ -18,24 +19,20 @@ class SymbolView;
 class SoundRow final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double selectionDuration = 0.22;
-
     explicit SoundRow(CriticalAlertSound sound, QWidget* parent = nullptr);
 
     CriticalAlertSound sound() const { return m_sound; }
-    bool isSelected() const { return m_selected; }
+    bool isSelected() const { return m_look.isSelected(); }
     void setSelected(bool selected);
     bool isHovering() const;
 
-    // How far the row shows its selected look at its animation time: 0 plain, 1 selected.
-    double selectedLook() const;
-    bool isChangingLook() const;
+    bool isChangingLook() const { return m_look.isChanging(); }
     // The colour the name is drawn in now.
     QColor nameColor() const;
 
     InteractiveButton* selectButton() const { return m_select; }
     QAbstractButton* playButton() const { return m_play; }
-    QLabel* nameLabel() const { return m_name; }
+    QLabel* nameLabel() const;
     SymbolView* playSymbol() const { return m_playSymbol; }
 
 signals:
@@ -46,20 +43,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class Name;
-
-    double now() const;
     void updatePlayMark();
     // Over the select button's trailing end, vertically centred on it.
     void placePlayButton();
 
     CriticalAlertSound m_sound;
-    bool m_selected { false };
-    AnimatedValue m_look { 0.0 };
-    AnimationDriver* m_driver { nullptr };
+    SelectionLook m_look { this };
     InteractiveHoverScope* m_scope { nullptr };
     InteractiveButton* m_select { nullptr };
-    QLabel* m_name { nullptr };
+    OptionName* m_name { nullptr };
     QAbstractButton* m_play { nullptr };
     SymbolView* m_playSymbol { nullptr };
 };

@@ -4,6 +4,7 @@
 #include "design/Environment.h"
 #include "design/GlassToggle.h"
 #include "design/ManualAnimationTime.h"
+#include "design/SymbolCatalog.h"
 #include "persistence/ModelContext.h"
 #include "persistence/StoredSettings.h"
 #include "platform/XdgAutostartEntry.h"
@@ -13,8 +14,8 @@
 #include "settings/InterruptionsSection.h"
 #include "settings/OptionCard.h"
 #include "settings/PersonalitySection.h"
+#include "settings/SelectionLook.h"
 #include "settings/SensitivitySection.h"
-#include "settings/SettingsStyle.h"
 #include "settings/SoundRow.h"
 #include "settings/VolumeSlider.h"
 #include "settings/WorkAppGroups.h"
@@ -26,7 +27,10 @@
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -68,28 +72,175 @@ bool showsOnlyItsText(CrossfadeText* line)
     return rendered(line) == rendered(&settled);
 }
 
-// A window whose animations run on a clock that moves only when told, under Reduce Motion or not.
+// A black window whose animations run on a clock that moves only when told, under Reduce Motion or
+// not.
 struct MotionHost {
     explicit MotionHost(bool reduceMotion)
-        : column(new QVBoxLayout(&window))
+        : reduceMotion(reduceMotion)
+        , column(new QVBoxLayout(&window))
     {
         Environment::setTimeSource(&window, &time);
         Environment::setReduceMotionOverride(&window, reduceMotion);
+        QPalette black = window.palette();
+        black.setColor(QPalette::Window, Qt::black);
+        window.setPalette(black);
+        window.setAutoFillBackground(true);
     }
 
+    bool reduceMotion;
     ManualAnimationTime time;
     QWidget window;
     QVBoxLayout* column;
 };
 
-// A sound row's fill as the shown window draws it, a little below the row's top edge and clear of its
-// name and play mark.
-QRgb fillPixel(QWidget& window, SoundRow* row)
+// The Sensitivity and Personality sections, shown in a MotionHost.
+struct RhythmHost : MotionHost {
+    RhythmHost(AppState& state, bool reduceMotion)
+        : MotionHost(reduceMotion)
+        , sensitivity(new SensitivitySection(state))
+        , personality(new PersonalitySection(state))
+    {
+        column->addWidget(sensitivity);
+        column->addWidget(personality);
+        window.resize(420, 480);
+        window.show();
+        settle();
+    }
+
+    SensitivitySection* sensitivity;
+    PersonalitySection* personality;
+};
+
+// An option's fill as the shown window draws it, a little below the top edge of what paints it and
+// clear of its texts and marks.
+QRgb fillPixel(QWidget& window, QWidget* background)
 {
-    QWidget* button = row->selectButton();
-    const QImage image = window.grab(QRect(button->mapTo(&window, QPoint()), button->size())).toImage();
+    const QImage image = window.grab(QRect(background->mapTo(&window, QPoint()), background->size())).toImage();
     const double ratio = image.devicePixelRatio();
     return image.pixel(int(image.width() / 2), int(4 * ratio));
+}
+
+// Over the black window lime and white are both full green, so a fill's green is its opacity alone,
+// white 0.05 plain and lime 0.14 selected, whichever colour space the blend runs in.
+constexpr double plainFill = 0.05;
+constexpr double selectedFill = 0.14;
+// A level of rounding either way, and a little more for the raster engine's blending.
+constexpr double fillTolerance = 1.5 / 255;
+
+double fillOpacity(QRgb pixel)
+{
+    return qGreen(pixel) / 255.0;
+}
+
+// The reddest of a lime mark's pixels as the shown window draws it: its fill alone when the mark is
+// not drawn.
+int markPeak(QWidget& window, QWidget* mark)
+{
+    const QImage image = window.grab(QRect(mark->mapTo(&window, QPoint()), mark->size())).toImage();
+    int peak = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            peak = std::max(peak, qRed(image.pixel(x, y)));
+    }
+    return peak;
+}
+
+// A text of an option in white at one opacity when plain and another when selected.
+struct EasingText {
+    const char* role;
+    QColor color;
+    double plain;
+    double selected;
+};
+
+std::vector<EasingText> easingTexts(const SoundRow* row)
+{
+    return { { "name", row->nameColor(), 0.58, 0.94 } };
+}
+
+std::vector<EasingText> easingTexts(const OptionCard* card)
+{
+    return { { "name", card->nameColor(), 0.58, 0.94 }, { "subtitle", card->subtitleLabel()->color(), 0.40, 0.58 } };
+}
+
+QWidget* background(SoundRow* row)
+{
+    return row->selectButton();
+}
+
+QWidget* background(OptionCard* card)
+{
+    return card;
+}
+
+SymbolView* checkmark(SoundRow*)
+{
+    return nullptr;
+}
+
+SymbolView* checkmark(OptionCard* card)
+{
+    return card->checkmark();
+}
+
+// Moves the selection from losing to gaining with choose. Both options ease between their looks with
+// ease-out over 0.22 s: at half the time they show the curve's share of the way in their fill, texts
+// and check mark; under Reduce Motion they change at once.
+template<typename Option>
+void expectSelectionEases(MotionHost& host, Option* losing, Option* gaining, const std::function<void()>& choose)
+{
+    QWidget& window = host.window;
+    ASSERT_NE(losing, gaining);
+    const QRgb selectedPixel = fillPixel(window, background(losing));
+    const QRgb plainPixel = fillPixel(window, background(gaining));
+    EXPECT_NEAR(fillOpacity(selectedPixel), selectedFill, fillTolerance);
+    EXPECT_NEAR(fillOpacity(plainPixel), plainFill, fillTolerance);
+    // The check mark of a preset: drawn on the selected card only.
+    const bool marked = checkmark(losing) != nullptr;
+    const int shownMark = marked ? markPeak(window, checkmark(losing)) : 0;
+    const int hiddenMark = marked ? markPeak(window, checkmark(gaining)) : 0;
+    if (marked) {
+        EXPECT_GT(shownMark, hiddenMark + 100);
+    }
+
+    choose();
+    ASSERT_TRUE(gaining->isSelected());
+    ASSERT_FALSE(losing->isSelected());
+    const double halfway = Easing::easeOut.valueAt(0.5);
+    const std::pair<Option*, double> halfwayLooks[] = { { gaining, halfway }, { losing, 1.0 - halfway } };
+    if (!host.reduceMotion) {
+        EXPECT_TRUE(gaining->isChangingLook());
+        EXPECT_TRUE(losing->isChangingLook());
+        host.time.advance(SelectionLook::duration / 2);
+        for (const auto& [option, look] : halfwayLooks) {
+            SCOPED_TRACE(option->nameLabel()->text().toStdString());
+            const QRgb pixel = fillPixel(window, background(option));
+            EXPECT_NE(pixel, selectedPixel);
+            EXPECT_NE(pixel, plainPixel);
+            EXPECT_NEAR(fillOpacity(pixel), plainFill + (selectedFill - plainFill) * look, fillTolerance);
+            for (const EasingText& text : easingTexts(option))
+                EXPECT_NEAR(text.color.alphaF(), text.plain + (text.selected - text.plain) * look, 0.002) << text.role;
+            if (SymbolView* mark = checkmark(option)) {
+                const int peak = markPeak(window, mark);
+                EXPECT_GT(peak, hiddenMark) << "the check mark fades, not pops";
+                EXPECT_LT(peak, shownMark) << "the check mark fades, not pops";
+            }
+        }
+        host.time.advance(SelectionLook::duration / 2);
+    }
+    EXPECT_FALSE(gaining->isChangingLook());
+    EXPECT_FALSE(losing->isChangingLook());
+    EXPECT_EQ(fillPixel(window, background(gaining)), selectedPixel);
+    EXPECT_EQ(fillPixel(window, background(losing)), plainPixel);
+    const std::pair<Option*, bool> settledLooks[] = { { gaining, true }, { losing, false } };
+    for (const auto& [option, selected] : settledLooks) {
+        SCOPED_TRACE(option->nameLabel()->text().toStdString());
+        for (const EasingText& text : easingTexts(option))
+            EXPECT_NEAR(text.color.alphaF(), selected ? text.selected : text.plain, 0.0005) << text.role;
+        if (SymbolView* mark = checkmark(option)) {
+            EXPECT_EQ(markPeak(window, mark), selected ? shownMark : hiddenMark);
+        }
+    }
 }
 
 QStringList names(const QList<MonitoredApp>& apps)
@@ -145,13 +296,9 @@ TEST(RhythmSectionsTest, DetailAndPreviewLinesCrossFadeUnlessMotionIsReduced)
     for (bool reduceMotion : { false, true }) {
         SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "motion");
         SettingsRig rig;
-        MotionHost host(reduceMotion);
-        auto* sensitivity = new SensitivitySection(rig.state());
-        auto* personality = new PersonalitySection(rig.state());
-        host.column->addWidget(sensitivity);
-        host.column->addWidget(personality);
-        host.window.resize(420, 400);
-        host.window.show();
+        RhythmHost host(rig.state(), reduceMotion);
+        SensitivitySection* sensitivity = host.sensitivity;
+        PersonalitySection* personality = host.personality;
 
         const struct {
             CrossfadeText* line;
@@ -176,6 +323,32 @@ TEST(RhythmSectionsTest, DetailAndPreviewLinesCrossFadeUnlessMotionIsReduced)
             }
             EXPECT_FALSE(change.line->isTransitioning());
             EXPECT_TRUE(showsOnlyItsText(change.line));
+        }
+    }
+}
+
+TEST(RhythmSectionsTest, TheSelectedLookEasesOutToTheChosenCardUnlessMotionIsReduced)
+{
+    for (bool reduceMotion : { false, true }) {
+        SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "motion");
+        SettingsRig rig;
+        RhythmHost host(rig.state(), reduceMotion);
+        SensitivitySection* sensitivity = host.sensitivity;
+        PersonalitySection* personality = host.personality;
+
+        const struct {
+            const char* grid;
+            OptionCard* losing;
+            OptionCard* gaining;
+        } moves[] = {
+            { "presets", sensitivity->card(rig.state().sensitivityPreset()),
+                sensitivity->card(SensitivityPreset::strict) },
+            { "personalities", personality->card(rig.state().personality()),
+                personality->card(MessagePersonality::stoic) },
+        };
+        for (const auto& move : moves) {
+            SCOPED_TRACE(move.grid);
+            expectSelectionEases(host, move.losing, move.gaining, [&move] { move.gaining->click(); });
         }
     }
 }
@@ -238,73 +411,20 @@ TEST(InterruptionsSectionTest, SoundOffRemovesTheBlockAndKeepsTheChoice)
 
 TEST(InterruptionsSectionTest, TheSelectedLookEasesOutToTheChosenRowUnlessMotionIsReduced)
 {
-    // Over a black window: lime and white are both full green, so a fill's green is its opacity alone,
-    // white 0.05 unselected and lime 0.14 selected, whichever colour space the blend runs in.
-    constexpr double plainFill = 0.05;
-    constexpr double selectedFill = 0.14;
-    constexpr double plainName = 0.58;
-    constexpr double selectedName = 0.94;
-    // A level of rounding either way, and a little more for the raster engine's blending.
-    constexpr double tolerance = 1.5 / 255;
-    const double halfway = Easing::easeOut.valueAt(0.5);
-
     for (bool reduceMotion : { false, true }) {
         SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "motion");
         SettingsRig rig;
         MotionHost host(reduceMotion);
-        QWidget& window = host.window;
-        QPalette black = window.palette();
-        black.setColor(QPalette::Window, Qt::black);
-        window.setPalette(black);
-        window.setAutoFillBackground(true);
         auto* section = new InterruptionsSection(rig.state(), &rig.rig.sounds);
         host.column->addWidget(section);
-        window.resize(420, 520);
-        window.show();
+        host.window.resize(420, 520);
+        host.window.show();
         settle();
 
-        SoundRow* losing = section->soundRow(rig.state().criticalAlertSound());
         SoundRow* gaining = section->soundRow(CriticalAlertSound::achievement);
-        ASSERT_NE(losing, gaining);
-        const QRgb selectedPixel = fillPixel(window, losing);
-        const QRgb plainPixel = fillPixel(window, gaining);
-        EXPECT_NEAR(qGreen(selectedPixel) / 255.0, selectedFill, tolerance);
-        EXPECT_NEAR(qGreen(plainPixel) / 255.0, plainFill, tolerance);
-
-        gaining->selectButton()->click();
-        ASSERT_TRUE(gaining->isSelected());
-        ASSERT_FALSE(losing->isSelected());
+        expectSelectionEases(host, section->soundRow(rig.state().criticalAlertSound()), gaining,
+            [gaining] { gaining->selectButton()->click(); });
         EXPECT_EQ(rig.rig.sounds.previewed.size(), 1U) << "choosing a sound still plays it once";
-        if (!reduceMotion) {
-            EXPECT_TRUE(gaining->isChangingLook());
-            EXPECT_TRUE(losing->isChangingLook());
-            host.time.advance(SoundRow::selectionDuration / 2);
-            const struct {
-                SoundRow* row;
-                double fill;
-                double name;
-            } halfwayLooks[] = {
-                { gaining, plainFill + (selectedFill - plainFill) * halfway,
-                    plainName + (selectedName - plainName) * halfway },
-                { losing, selectedFill + (plainFill - selectedFill) * halfway,
-                    selectedName + (plainName - selectedName) * halfway },
-            };
-            for (const auto& look : halfwayLooks) {
-                SCOPED_TRACE(look.row->nameLabel()->text().toStdString());
-                const QRgb pixel = fillPixel(window, look.row);
-                EXPECT_NE(pixel, selectedPixel);
-                EXPECT_NE(pixel, plainPixel);
-                EXPECT_NEAR(qGreen(pixel) / 255.0, look.fill, tolerance);
-                EXPECT_NEAR(look.row->nameColor().alphaF(), look.name, 0.002);
-            }
-            host.time.advance(SoundRow::selectionDuration / 2);
-        }
-        EXPECT_FALSE(gaining->isChangingLook());
-        EXPECT_FALSE(losing->isChangingLook());
-        EXPECT_EQ(fillPixel(window, gaining), selectedPixel);
-        EXPECT_EQ(fillPixel(window, losing), plainPixel);
-        EXPECT_EQ(gaining->nameColor(), SettingsStyle::optionNameColor(1.0));
-        EXPECT_EQ(losing->nameColor(), SettingsStyle::optionNameColor(0.0));
     }
 }
 
