@@ -24,6 +24,7 @@
 #include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -87,13 +88,31 @@ QByteArray windowProperty(WId window, const char* name)
 }
 
 // Above, on every workspace (openbox keeps that as the desktop number, not a STICKY state) and out of
-// the taskbar and pager.
+// the taskbar and pager, once the window manager has settled the window's states.
 void expectFloatingHints(WId window)
 {
-    const QByteArray states = windowProperty(window, "_NET_WM_STATE");
-    for (const char* state : { "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" })
+    const std::initializer_list<const char*> wanted { "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR",
+        "_NET_WM_STATE_SKIP_PAGER" };
+    QByteArray states;
+    QByteArray desktop;
+    waitFor([&] {
+        states = windowProperty(window, "_NET_WM_STATE");
+        desktop = windowProperty(window, "_NET_WM_DESKTOP");
+        return desktop.endsWith("= 4294967295")
+            && std::all_of(wanted.begin(), wanted.end(), [&](const char* state) { return states.contains(state); });
+    });
+    for (const char* state : wanted)
         EXPECT_TRUE(states.contains(state)) << state << " missing from " << states.constData();
-    EXPECT_TRUE(windowProperty(window, "_NET_WM_DESKTOP").endsWith("= 4294967295")) << "on every workspace";
+    EXPECT_TRUE(desktop.endsWith("= 4294967295")) << "on every workspace";
+}
+
+// The window the window manager has put around ours (the root when it has none).
+xcb_window_t frameOf(WId window)
+{
+    xcb_connection_t* connection = toolkitX11Connection();
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, xcb_window_t(window)), nullptr), &std::free);
+    return tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 // A tray host at the top right of the screen, ended with the test.
@@ -356,6 +375,35 @@ TEST_F(TrayPopoverTest, AClickInAnotherApplicationClosesThePopoverWithoutFocusAC
     EXPECT_TRUE(waitFor([&] { return !p->host->isShown(); })) << "a click on the icon toggles it closed";
     EXPECT_FALSE(waitFor([&] { return p->host->isShown(); }, 600)) << "and it stays closed";
     EXPECT_EQ(outsideClicks, 1) << "the icon's click is not a click outside";
+}
+
+// Hidden and shown again before the window manager has taken in the hiding (the server holds the window
+// manager back meanwhile), the popover keeps its hints, which the manager wipes when it lets go of a window.
+TEST(PopoverX11Test, APopoverShownAgainBeforeTheWindowManagerLetGoOfItKeepsItsHints)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    X11FloatingWindowHints hints;
+    PopoverRig p;
+    p.host->setWindowHints(&hints);
+    p.host->show();
+    MenuBarPopoverPanel& panel = p.panel();
+    xcb_connection_t* connection = toolkitX11Connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    ASSERT_TRUE(waitFor([&] { return frameOf(panel.winId()) != root; })) << "the window manager takes the popover";
+    expectFloatingHints(panel.winId());
+
+    const xcb_window_t firstFrame = frameOf(panel.winId());
+    xcb_grab_server(connection);
+    p.host->close();
+    p.host->show();
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
+    ASSERT_TRUE(waitFor([&] {
+        const xcb_window_t frame = frameOf(panel.winId());
+        return frame != firstFrame && frame != root;
+    })) << "the window manager takes the popover anew";
+    expectFloatingHints(panel.winId());
 }
 
 TEST(PopoverX11Test, TheMaskGoesWhileACompositingManagerRunsAndTheShadowShows)
