@@ -20,3 +20,17 @@ xcb_atom_t internX11Atom(xcb_connection_t* connection, const char* name)
     free(reply);
     return atom;
 }
+
+void sendX11RootMessage(
+    xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data)
+{
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    for (size_t index = 0; index < data.size(); ++index)
+        message.data.data32[index] = data[index];
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&message));
+}

@@ -1,5 +1,7 @@
 #include "platform/X11FloatingWindowHints.h"
 
+#include "platform/ToolkitX11.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
@@ -17,6 +19,8 @@
 #include <xcb/xfixes.h>
 
 namespace {
+
+constexpr uint32_t allDesktops = 0xFFFFFFFF;
 
 xcb_connection_t* x11Connection()
 {
@@ -81,6 +85,38 @@ void setAtoms(
         connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()), atoms.data());
 }
 
+// Whether the window manager holds the window (its WM_STATE is not withdrawn): the window shows, or it
+// was hidden and the manager has not yet let go of it.
+bool isHeldByWindowManager(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_atom_t wmState = internAtom(connection, "WM_STATE");
+    xcb_get_property_reply_t* reply
+        = xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, wmState, wmState, 0, 1), nullptr);
+    constexpr uint32_t withdrawn = 0;
+    const bool held = reply && reply->format == 32 && xcb_get_property_value_length(reply) >= int(sizeof(uint32_t))
+        && *static_cast<const uint32_t*>(xcb_get_property_value(reply)) != withdrawn;
+    free(reply);
+    return held;
+}
+
+// Asks the window manager to add the states to the shown window and to keep it on every workspace.
+void requestStates(QWidget& window, const std::vector<xcb_atom_t>& states)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !window.isVisible())
+        return;
+    const xcb_window_t root = rootWindow(connection);
+    const auto id = xcb_window_t(window.winId());
+    constexpr uint32_t add = 1;
+    constexpr uint32_t sourceIsApplication = 1;
+    const xcb_atom_t stateRequest = internAtom(connection, "_NET_WM_STATE");
+    for (const xcb_atom_t state : states)
+        sendX11RootMessage(connection, root, id, stateRequest, { add, state, 0, sourceIsApplication, 0 });
+    sendX11RootMessage(
+        connection, root, id, internAtom(connection, "_NET_WM_DESKTOP"), { allDesktops, sourceIsApplication, 0, 0, 0 });
+    xcb_flush(connection);
+}
+
 }
 
 void X11FloatingWindowHints::apply(QWidget& window, Kind kind)
@@ -110,18 +146,28 @@ void X11FloatingWindowHints::apply(QWidget& window, Kind kind)
     // Other states already on the window (Qt's own, the taskbar policy's) are kept.
     const xcb_atom_t stateProperty = atom("_NET_WM_STATE");
     std::vector<xcb_atom_t> states = atomList(connection, id, stateProperty);
+    std::vector<xcb_atom_t> wantedStates;
     for (const char* name : wanted) {
         const xcb_atom_t state = atom(name);
+        wantedStates.push_back(state);
         if (std::find(states.begin(), states.end(), state) == states.end())
             states.push_back(state);
     }
     setAtoms(connection, id, stateProperty, states);
 
     // Every workspace.
-    const uint32_t allDesktops = 0xFFFFFFFF;
     xcb_change_property(
         connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
     xcb_flush(connection);
+
+    // A window the manager still holds owns these properties no more: shown, the manager decides them;
+    // hidden, the manager wipes them once it catches up with the hiding, after they were set here for
+    // the showing that follows. Once that showing has mapped the window, they go to the manager as
+    // requests too, which it answers after taking the window in anew.
+    if (isHeldByWindowManager(connection, id)) {
+        QMetaObject::invokeMethod(
+            &window, [&window, wantedStates] { requestStates(window, wantedStates); }, Qt::QueuedConnection);
+    }
 }
 
 bool X11FloatingWindowHints::hasCompositor() const

@@ -7,7 +7,9 @@
 // EWMH hints for our floating windows on an X11 desktop: a banner is a notification (and utility) window,
 // above, sticky and out of the taskbar and pager; the popover is a utility window with the same states; a
 // full-screen window is above and full screen. The hints go onto the window before it is mapped, while
-// they are still the client's to set. Outside X11 nothing is set and no compositor is reported.
+// they are still the client's to set; a window shown again before the window manager has let go of it
+// (or one that shows) gets its states as requests to the manager as well, once the show that follows
+// has mapped it. Outside X11 nothing is set and no compositor is reported.
 //
 // A compositing manager runs while some client owns the selection _NET_WM_CM_S<screen>; changes of its
 // owner are followed through XFixes on the toolkit's own connection.

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -42,20 +41,6 @@ std::optional<std::vector<uint32_t>> values(
     }
     free(reply);
     return result;
-}
-
-void sendToRoot(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data)
-{
-    xcb_client_message_event_t message {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = type;
-    for (size_t index = 0; index < data.size(); ++index)
-        message.data.data32[index] = data[index];
-    xcb_send_event(connection, 0, rootOf(connection),
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-        reinterpret_cast<const char*>(&message));
 }
 
 }
@@ -119,8 +104,8 @@ void X11ModalWindowSystem::activate(QWindow& window)
     }
     // Source 2 (a pager): the user asked for this window, so focus-stealing prevention stands aside.
     constexpr uint32_t sourcePager = 2;
-    sendToRoot(connection, xcb_window_t(window.winId()), internX11Atom(connection, "_NET_ACTIVE_WINDOW"),
-        { sourcePager, XCB_CURRENT_TIME, 0, 0, 0 });
+    sendX11RootMessage(connection, rootOf(connection), xcb_window_t(window.winId()),
+        internX11Atom(connection, "_NET_ACTIVE_WINDOW"), { sourcePager, XCB_CURRENT_TIME, 0, 0, 0 });
     xcb_flush(connection);
 }
 

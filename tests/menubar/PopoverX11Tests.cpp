@@ -8,6 +8,7 @@
 #include "platform/ToolkitX11.h"
 #include "platform/X11FloatingWindowHints.h"
 #include "platform/XInputEventSource.h"
+#include "platform/XcbConnection.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -24,6 +25,7 @@
 #include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -32,14 +34,22 @@
 #include <xcb/xcb.h>
 
 // These tests drive a real X server (a private Xvfb with openbox) with a tray host (trayer) and
-// xdotool, whose clicks reach the tray icon and the windows as a user's would.
+// xdotool, whose clicks reach the tray icon and the windows as a user's would. Every wait ends once
+// what it waits for holds, however long the window manager and the other processes take on a loaded
+// machine; the limits only decide when to give up.
 namespace {
+
+constexpr int patienceMs = 30000;
+// The tray host's height; it stands at the top right of the screen.
+constexpr int trayHeight = 24;
+// Inside the window another application shows.
+constexpr QPoint otherApplicationPoint { 90, 520 };
 
 void run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    ASSERT_TRUE(process.waitForFinished(5000)) << qPrintable(program);
+    ASSERT_TRUE(process.waitForFinished(patienceMs)) << qPrintable(program);
 }
 
 void clickAt(QPoint global)
@@ -49,7 +59,7 @@ void clickAt(QPoint global)
             QStringLiteral("click"), QStringLiteral("1") });
 }
 
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000)
+bool waitFor(const std::function<bool()>& condition, int milliseconds = patienceMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -66,7 +76,7 @@ quint64 activeWindow()
 {
     QProcess process;
     process.start(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW") });
-    process.waitForFinished(5000);
+    process.waitForFinished(patienceMs);
     const QString output = QString::fromLatin1(process.readAllStandardOutput());
     const qsizetype hash = output.indexOf(QLatin1Char('#'));
     if (hash < 0)
@@ -82,18 +92,36 @@ QByteArray windowProperty(WId window, const char* name)
     QProcess process;
     process.start(
         QStringLiteral("xprop"), { QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name) });
-    process.waitForFinished(5000);
+    process.waitForFinished(patienceMs);
     return process.readAllStandardOutput().trimmed();
 }
 
 // Above, on every workspace (openbox keeps that as the desktop number, not a STICKY state) and out of
-// the taskbar and pager.
+// the taskbar and pager, once the window manager has settled the window's states.
 void expectFloatingHints(WId window)
 {
-    const QByteArray states = windowProperty(window, "_NET_WM_STATE");
-    for (const char* state : { "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" })
+    const std::initializer_list<const char*> wanted { "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR",
+        "_NET_WM_STATE_SKIP_PAGER" };
+    QByteArray states;
+    QByteArray desktop;
+    waitFor([&] {
+        states = windowProperty(window, "_NET_WM_STATE");
+        desktop = windowProperty(window, "_NET_WM_DESKTOP");
+        return desktop.endsWith("= 4294967295")
+            && std::all_of(wanted.begin(), wanted.end(), [&](const char* state) { return states.contains(state); });
+    });
+    for (const char* state : wanted)
         EXPECT_TRUE(states.contains(state)) << state << " missing from " << states.constData();
-    EXPECT_TRUE(windowProperty(window, "_NET_WM_DESKTOP").endsWith("= 4294967295")) << "on every workspace";
+    EXPECT_TRUE(desktop.endsWith("= 4294967295")) << "on every workspace";
+}
+
+// The window the window manager has put around ours (the root when it has none).
+xcb_window_t frameOf(WId window)
+{
+    xcb_connection_t* connection = toolkitX11Connection();
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, xcb_window_t(window)), nullptr), &std::free);
+    return tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 // A tray host at the top right of the screen, ended with the test.
@@ -103,8 +131,8 @@ struct TrayHost {
         process.start(QStringLiteral("trayer"),
             { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
                 QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"),
-                QStringLiteral("24"), QStringLiteral("--SetDockType"), QStringLiteral("true") });
-        process.waitForStarted(5000);
+                QString::number(trayHeight), QStringLiteral("--SetDockType"), QStringLiteral("true") });
+        process.waitForStarted(patienceMs);
     }
     ~TrayHost()
     {
@@ -113,6 +141,42 @@ struct TrayHost {
     }
     QProcess process;
 };
+
+// The windows the X server shows at the point, from the top-level down to the innermost one, which a
+// press there goes to.
+QList<xcb_window_t> windowsAt(XcbConnection& x11, QPoint global)
+{
+    QList<xcb_window_t> windows;
+    xcb_window_t window = x11.root();
+    for (;;) {
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+            xcb_translate_coordinates_reply(x11.get(),
+                xcb_translate_coordinates(x11.get(), x11.root(), window, int16_t(global.x()), int16_t(global.y())),
+                nullptr),
+            &std::free);
+        if (!reply || reply->child == XCB_WINDOW_NONE)
+            return windows;
+        window = reply->child;
+        windows.append(window);
+    }
+}
+
+// The instance name (WM_CLASS) of the application whose window the X server shows at the point.
+QString applicationAt(XcbConnection& x11, QPoint global)
+{
+    for (const xcb_window_t window : windowsAt(x11, global)) {
+        if (const std::optional<QString> name = x11.textProperty(window, XCB_ATOM_WM_CLASS))
+            return *name;
+    }
+    return {};
+}
+
+bool isOwnWindow(xcb_window_t window)
+{
+    const QList<QWindow*> windows = QGuiApplication::allWindows();
+    return std::any_of(
+        windows.begin(), windows.end(), [window](QWindow* own) { return own->handle() && own->winId() == window; });
+}
 
 // A tray icon docked in the tray host, which resizes and moves itself once the icon docks.
 struct DockedIcon {
@@ -128,22 +192,18 @@ struct DockedIcon {
         icon.setIcon(QIcon(pixmap));
         icon.show();
     }
-    // Waits until the icon stays put; clicks go to it only then.
-    bool settle()
+    // Waits until the tray host stands where it asked to, at the screen's top right and one icon wide,
+    // with the icon inside: only then does a click at the icon's centre reach it. Until the window
+    // manager has answered the host's requests, the host and the icon in it still move.
+    bool settle(XcbConnection& x11)
     {
-        QRect settled;
-        QElapsedTimer still;
-        still.start();
-        return waitFor(
-            [&] {
-                const QRect now = icon.geometry();
-                if (now != settled) {
-                    settled = now;
-                    still.restart();
-                }
-                return settled.isValid() && settled.width() > 0 && still.elapsed() > 400;
-            },
-            10000);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect corner(screen.right() - trayHeight + 1, screen.top(), trayHeight, trayHeight);
+        return waitFor([&] {
+            const QRect at = icon.geometry();
+            const QList<xcb_window_t> below = windowsAt(x11, at.center());
+            return corner.contains(at) && !below.isEmpty() && isOwnWindow(below.last());
+        });
     }
     QSystemTrayIcon icon;
 };
@@ -219,10 +279,12 @@ protected:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server";
+        x11 = XcbConnection::open();
+        ASSERT_TRUE(x11);
         tray = std::make_unique<TrayHost>();
         ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); })) << "trayer did not come up";
         docked = std::make_unique<DockedIcon>();
-        ASSERT_TRUE(docked->settle()) << "the icon never settled in the tray";
+        ASSERT_TRUE(docked->settle(*x11)) << "the icon never settled in the tray";
         p = std::make_unique<PopoverRig>();
         p->host->setAnchorProvider([this]() -> std::optional<QRect> { return icon().geometry(); });
         p->host->setWindowHints(&hints);
@@ -230,11 +292,15 @@ protected:
             if (reason == QSystemTrayIcon::Trigger)
                 p->host->handleStatusItemClick();
         });
-        p->host->prewarm();
-        PopoverRig::drainEvents();
+        bool prewarmed = false;
+        p->host->prewarm([&] { prewarmed = true; });
+        ASSERT_TRUE(waitFor([&] { return prewarmed; }));
         other.start(QStringLiteral("xmessage"),
             { QStringLiteral("-geometry"), QStringLiteral("300x100+60+500"), QStringLiteral("another application") });
-        ASSERT_TRUE(other.waitForStarted(5000));
+        ASSERT_TRUE(other.waitForStarted(patienceMs));
+        // A click there reaches the other application only once the window manager has shown its window.
+        ASSERT_TRUE(waitFor([this] { return applicationAt(*x11, otherApplicationPoint) == QLatin1String("xmessage"); }))
+            << "the other application's window never showed";
     }
     void TearDown() override
     {
@@ -249,6 +315,7 @@ protected:
         waitFor([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
     }
 
+    std::unique_ptr<XcbConnection> x11;
     std::unique_ptr<TrayHost> tray;
     std::unique_ptr<DockedIcon> docked;
     // The sensing connection, which also reports presses in every application; it outlives the popover.
@@ -278,7 +345,7 @@ TEST_F(TrayPopoverTest, TrayClickOpensThePanelUnderTheIconActiveAndOutsideClickO
     expectFloatingHints(panel.winId());
 
     // A click on another application's window takes the focus from the popover, which closes.
-    clickAt(QPoint(90, 520));
+    clickAt(otherApplicationPoint);
     EXPECT_TRUE(waitFor([&] { return !p->host->isShown(); })) << "a click outside closes the popover";
     EXPECT_FALSE(p->state().isPopoverPanelVisible());
 
@@ -342,7 +409,7 @@ TEST_F(TrayPopoverTest, AClickInAnotherApplicationClosesThePopoverWithoutFocusAC
     EXPECT_EQ(outsideClicks, 0);
 
     // Into another application, which takes the focus from nobody of ours: the popover closes.
-    clickAt(QPoint(90, 520));
+    clickAt(otherApplicationPoint);
     EXPECT_TRUE(waitFor([&] { return !p->host->isShown(); })) << "a click in another application closes it";
     EXPECT_EQ(outsideClicks, 1);
     EXPECT_FALSE(presses.isWatchingPresses()) << "and the watch ends with the popover";
@@ -356,6 +423,35 @@ TEST_F(TrayPopoverTest, AClickInAnotherApplicationClosesThePopoverWithoutFocusAC
     EXPECT_TRUE(waitFor([&] { return !p->host->isShown(); })) << "a click on the icon toggles it closed";
     EXPECT_FALSE(waitFor([&] { return p->host->isShown(); }, 600)) << "and it stays closed";
     EXPECT_EQ(outsideClicks, 1) << "the icon's click is not a click outside";
+}
+
+// Hidden and shown again before the window manager has taken in the hiding (the server holds the window
+// manager back meanwhile), the popover keeps its hints, which the manager wipes when it lets go of a window.
+TEST(PopoverX11Test, APopoverShownAgainBeforeTheWindowManagerLetGoOfItKeepsItsHints)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    X11FloatingWindowHints hints;
+    PopoverRig p;
+    p.host->setWindowHints(&hints);
+    p.host->show();
+    MenuBarPopoverPanel& panel = p.panel();
+    xcb_connection_t* connection = toolkitX11Connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    ASSERT_TRUE(waitFor([&] { return frameOf(panel.winId()) != root; })) << "the window manager takes the popover";
+    expectFloatingHints(panel.winId());
+
+    const xcb_window_t firstFrame = frameOf(panel.winId());
+    xcb_grab_server(connection);
+    p.host->close();
+    p.host->show();
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
+    ASSERT_TRUE(waitFor([&] {
+        const xcb_window_t frame = frameOf(panel.winId());
+        return frame != firstFrame && frame != root;
+    })) << "the window manager takes the popover anew";
+    expectFloatingHints(panel.winId());
 }
 
 TEST(PopoverX11Test, TheMaskGoesWhileACompositingManagerRunsAndTheShadowShows)
@@ -425,8 +521,11 @@ TEST(PopoverX11Test, TheMaskGoesWhileACompositingManagerRunsAndTheShadowShows)
     PopoverRig::drainEvents();
     EXPECT_FALSE(panel.mask().isEmpty());
     EXPECT_TRUE(isBoundingShaped(panel.winId()));
+    const QList<QRect> wholeWindow { QRect(
+        QPoint(0, 0), (QSizeF(content.size()) * panel.devicePixelRatioF()).toSize()) };
+    // The window manager resizes the window in its own time, answering the growth and the shrinking in
+    // turn; the window takes presses up to its size on the server.
+    waitFor([&] { return panel.geometry() == content && inputRegion(panel.winId()) == wholeWindow; });
     EXPECT_EQ(panel.geometry(), content);
-    EXPECT_EQ(inputRegion(panel.winId()),
-        QList<QRect> { QRect(QPoint(0, 0), (QSizeF(content.size()) * panel.devicePixelRatioF()).toSize()) })
-        << "the whole window takes presses again";
+    EXPECT_EQ(inputRegion(panel.winId()), wholeWindow) << "the whole window takes presses again";
 }
