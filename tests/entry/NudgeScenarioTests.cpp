@@ -293,6 +293,9 @@ protected:
         if (m_typer.state() != QProcess::NotRunning) {
             m_typer.kill();
             m_typer.waitForFinished(5000);
+            // Killed between a press and its release, Shift would stay down on the shared X server for
+            // every test after this one.
+            QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("keyup"), QStringLiteral("shift") });
         }
     }
 
