@@ -71,18 +71,8 @@ void requestState(xcb_connection_t* connection, xcb_window_t window, const Taskb
     constexpr uint32_t remove = 0;
     constexpr uint32_t add = 1;
     constexpr uint32_t sourceIsApplication = 1;
-    xcb_client_message_event_t message {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atoms.state;
-    message.data.data32[0] = skip ? add : remove;
-    message.data.data32[1] = atoms.skipTaskbar;
-    message.data.data32[2] = atoms.skipPager;
-    message.data.data32[3] = sourceIsApplication;
-    xcb_send_event(connection, 0, screens.data->root,
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-        reinterpret_cast<const char*>(&message));
+    sendX11RootMessage(connection, screens.data->root, window, atoms.state,
+        { skip ? add : remove, atoms.skipTaskbar, atoms.skipPager, sourceIsApplication, 0 });
 }
 
 }

@@ -29,17 +29,11 @@ namespace {
 // WM_DELETE_WINDOW.
 void closeThroughWindowManager(const QWidget& window)
 {
-    xcb_client_message_event_t message {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
     xcb_connection_t* connection = toolkitX11Connection();
-    message.window = xcb_window_t(window.winId());
-    message.type = internX11Atom(connection, "_NET_CLOSE_WINDOW");
-    message.data.data32[0] = XCB_CURRENT_TIME;
-    message.data.data32[1] = 2; // a pager or taskbar: the user's own request
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-        reinterpret_cast<const char*>(&message));
+    constexpr uint32_t sourcePager = 2; // a pager or taskbar: the user's own request
+    sendX11RootMessage(connection, root, xcb_window_t(window.winId()), internX11Atom(connection, "_NET_CLOSE_WINDOW"),
+        { XCB_CURRENT_TIME, sourcePager, 0, 0, 0 });
     xcb_flush(connection);
 }
 
