@@ -122,25 +122,37 @@ QRectF CharacterHoverIconView::drawingRect() const
     return reach | QRectF(rect());
 }
 
+void CharacterHoverIconView::setColorSource(std::function<QColor()> source)
+{
+    m_colorSource = std::move(source);
+    updateDrawing();
+}
+
+QColor CharacterHoverIconView::foreground() const
+{
+    return m_colorSource ? m_colorSource() : m_foreground;
+}
+
 void CharacterHoverIconView::paintDrawing(QPainter& painter)
 {
     if (m_isActive)
         m_frameDate = dateNow();
+    const QColor color = foreground();
     const QPointF center = QRectF(rect()).center();
     const QString symbol = QString::fromLatin1(m_spec.symbolName);
     switch (m_spec.kind) {
     case CharacterHoverIconSpec::Kind::rotation:
-        GenericHoverIcon::paintSymbol(painter, symbol, center, m_font, m_foreground, 1.0, rotation());
+        GenericHoverIcon::paintSymbol(painter, symbol, center, m_font, color, 1.0, rotation());
         break;
     case CharacterHoverIconSpec::Kind::beat:
-        GenericHoverIcon::paintSymbol(painter, symbol, center, m_font, m_foreground, scale(), 0.0);
+        GenericHoverIcon::paintSymbol(painter, symbol, center, m_font, color, scale(), 0.0);
         break;
     case CharacterHoverIconSpec::Kind::rising: {
-        GenericHoverIcon::paintSymbol(painter, symbol, center, m_font, m_foreground);
+        GenericHoverIcon::paintSymbol(painter, symbol, center, m_font, color);
         // The arrow keeps its own small bold size whatever the caller's font.
         const SymbolFont arrowFont { coachArrowPointSize, SymbolWeight::bold };
-        GenericHoverIcon::paintSymbol(painter, QString::fromLatin1(coachArrowSymbol),
-            center + QPointF(0, arrowOffset()), arrowFont, m_foreground);
+        GenericHoverIcon::paintSymbol(
+            painter, QString::fromLatin1(coachArrowSymbol), center + QPointF(0, arrowOffset()), arrowFont, color);
         break;
     }
     }

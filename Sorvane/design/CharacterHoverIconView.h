@@ -5,6 +5,7 @@
 #include "design/PlayfulHoverMotion.h"
 
 #include <QColor>
+#include <functional>
 #include <optional>
 
 class AnimationDriver;
@@ -21,6 +22,9 @@ public:
 
     void setActive(bool isActive);
     bool isActive() const { return m_isActive; }
+    // Read as it paints, in place of the colour it was built with, so that a colour can ease.
+    void setColorSource(std::function<QColor()> source);
+    QColor foreground() const;
     const CharacterHoverIconSpec& spec() const { return m_spec; }
 
     // What is drawn now: the rotation in degrees (rotation icons), the scale (heartbeat icons) and
@@ -48,6 +52,7 @@ private:
     bool m_isActive { false };
     SymbolFont m_font;
     QColor m_foreground;
+    std::function<QColor()> m_colorSource;
     std::optional<double> m_frameWidth;
     std::optional<double> m_rotationStart;
     double m_frameDate { 0 };

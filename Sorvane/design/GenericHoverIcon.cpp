@@ -33,6 +33,17 @@ void GenericHoverIcon::setActive(bool isActive)
     m_driver->kick();
 }
 
+void GenericHoverIcon::setColorSource(std::function<QColor()> source)
+{
+    m_colorSource = std::move(source);
+    updateDrawing();
+}
+
+QColor GenericHoverIcon::foreground() const
+{
+    return m_colorSource ? m_colorSource() : m_foreground;
+}
+
 void GenericHoverIcon::showEvent(QShowEvent* event)
 {
     OverflowingWidget::showEvent(event);
@@ -112,5 +123,5 @@ void GenericHoverIcon::paintSymbol(QPainter& painter, const QString& name, const
 
 void GenericHoverIcon::paintDrawing(QPainter& painter)
 {
-    paintSymbol(painter, m_systemName, QRectF(rect()).center(), m_font, m_foreground, scale(), rotation());
+    paintSymbol(painter, m_systemName, QRectF(rect()).center(), m_font, foreground(), scale(), rotation());
 }

@@ -4,6 +4,7 @@
 #include "design/PlayfulHoverMotion.h"
 
 #include <QColor>
+#include <functional>
 #include <optional>
 
 class AnimationDriver;
@@ -19,6 +20,9 @@ public:
 
     void setActive(bool isActive);
     bool isActive() const { return m_state.isActive(); }
+    // Read as it paints, in place of the colour it was built with, so that a colour can ease.
+    void setColorSource(std::function<QColor()> source);
+    QColor foreground() const;
     int generation() const { return m_state.generation(); }
     PlayfulHoverAnimationSpec spec() const { return m_spec; }
     QString systemName() const { return m_systemName; }
@@ -50,6 +54,7 @@ private:
     QString m_systemName;
     SymbolFont m_font;
     QColor m_foreground;
+    std::function<QColor()> m_colorSource;
     std::optional<double> m_frameWidth;
     HoverRestartState m_state;
     bool m_pendingActive { false };

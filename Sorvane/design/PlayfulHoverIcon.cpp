@@ -52,6 +52,23 @@ void PlayfulHoverIcon::setHovering(bool hovering)
     updateActive();
 }
 
+void PlayfulHoverIcon::setColorSource(std::function<QColor()> source)
+{
+    if (m_generic)
+        m_generic->setColorSource(std::move(source));
+    else if (m_character)
+        m_character->setColorSource(std::move(source));
+}
+
+QColor PlayfulHoverIcon::foreground() const
+{
+    if (m_generic)
+        return m_generic->foreground();
+    if (m_character)
+        return m_character->foreground();
+    return m_foreground;
+}
+
 void PlayfulHoverIcon::updateActive()
 {
     const bool active = isActive();

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class GenericHoverIcon;
@@ -22,6 +23,10 @@ public:
     // Usually connected to InteractiveHoverScope::hoveringChanged.
     void setHovering(bool hovering);
     bool isHovering() const { return m_isHovering; }
+    // The colour is read from source as the icon paints, so that it can ease with a look around it.
+    void setColorSource(std::function<QColor()> source);
+    // The colour the icon is drawn in now.
+    QColor foreground() const;
     // Hovering, and Reduce Motion off.
     bool isActive() const;
 

@@ -42,15 +42,15 @@ private:
 OptionCard::OptionCard(
     Layout layout, PlayfulHoverMotion motion, const QString& name, const QString& subtitle, QWidget* parent)
     : InteractiveButton(InteractiveHighlightShape::roundedRect(12), parent)
-    , m_layout(layout)
-    , m_motion(motion)
 {
-    // The texts, the background and the check mark read the look as they paint.
+    // The texts, the icon, the background and the check mark read the look as they paint.
     m_name = new OptionName(m_look, name, this);
     m_subtitle = SettingsStyle::wrapping(subtitle, 9, Palette::textTertiary(), this);
     m_subtitle->setColorSource([this] { return SettingsStyle::optionSubtitleColor(m_look.value()); });
-    m_iconSlot = new QHBoxLayout;
-    m_iconSlot->setContentsMargins(0, 0, 0, 0);
+    m_icon = new PlayfulHoverIcon(QStringLiteral("circle"), false, motion, PlayfulHoverIntensity::normal,
+        SymbolFont { 13, SymbolWeight::regular }, SettingsStyle::optionIconColor(0), layout == Layout::preset ? 18 : 15,
+        this);
+    m_icon->setColorSource([this] { return SettingsStyle::optionIconColor(m_look.value()); });
 
     if (layout == Layout::preset) {
         auto* column = new QVBoxLayout(this);
@@ -58,7 +58,7 @@ OptionCard::OptionCard(
         column->setSpacing(6);
         auto* top = new QHBoxLayout;
         top->setSpacing(0);
-        top->addLayout(m_iconSlot);
+        top->addWidget(m_icon, 0, Qt::AlignTop);
         top->addStretch(1);
         m_checkmark = new Checkmark(m_look, this);
         top->addWidget(m_checkmark, 0, Qt::AlignTop);
@@ -74,7 +74,7 @@ OptionCard::OptionCard(
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 8, 10, 8);
         row->setSpacing(8);
-        row->addLayout(m_iconSlot);
+        row->addWidget(m_icon, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         texts->addWidget(m_name);
@@ -84,19 +84,13 @@ OptionCard::OptionCard(
     setBackgroundPainter([this](QPainter& painter, const QRectF& rect) {
         SettingsStyle::paintOptionBackground(painter, rect, 12, m_look.value());
     });
-    connect(chrome(), &InteractiveButtonChrome::hoverChanged, this, [this](bool hovering) {
-        m_hovering = hovering;
-        if (m_icon)
-            m_icon->setHovering(hovering);
-    });
+    connect(chrome(), &InteractiveButtonChrome::hoverChanged, m_icon, &PlayfulHoverIcon::setHovering);
     setAccessibleName(name);
-    rebuildIcon();
 }
 
 void OptionCard::setSelected(bool selected)
 {
-    if (m_look.setSelected(selected))
-        rebuildIcon();
+    m_look.setSelected(selected);
 }
 
 QLabel* OptionCard::nameLabel() const
@@ -107,15 +101,4 @@ QLabel* OptionCard::nameLabel() const
 QColor OptionCard::nameColor() const
 {
     return m_name->color();
-}
-
-void OptionCard::rebuildIcon()
-{
-    // The icon's colour is fixed when it is built, so a change of selection builds it anew.
-    delete m_icon;
-    const double frameWidth = m_layout == Layout::preset ? 18 : 15;
-    m_icon = new PlayfulHoverIcon(QStringLiteral("circle"), m_hovering, m_motion, PlayfulHoverIntensity::normal,
-        SymbolFont { 13, SymbolWeight::regular }, isSelected() ? SettingsStyle::lime() : Palette::textSecondary(),
-        frameWidth, this);
-    m_iconSlot->addWidget(m_icon, 0, Qt::AlignTop);
 }

@@ -6,10 +6,7 @@
 #include "design/PlayfulHoverIcon.h"
 #include "settings/SelectionLook.h"
 
-#include <QPointer>
-
 class OptionName;
-class QBoxLayout;
 class QLabel;
 class SymbolView;
 class WrappingText;
@@ -17,8 +14,8 @@ class WrappingText;
 // One choice of the Sensitivity or Personality grid: the option's own hover icon, its name and
 // subtitle on a rounded card that turns lime when selected. Presets stack the texts under the icon
 // (with a check mark when selected); personalities put them beside it. A change of selection eases
-// the card's background, border, texts and check mark between the plain and selected looks over
-// 0.22 s; under Reduce Motion, or while hidden, it changes at once.
+// the card's background, border, texts, icon colour and check mark between the plain and selected
+// looks over 0.22 s; under Reduce Motion, or while hidden, it changes at once.
 class OptionCard final : public InteractiveButton {
     Q_OBJECT
 public:
@@ -42,14 +39,8 @@ public:
 private:
     class Checkmark;
 
-    void rebuildIcon();
-
-    Layout m_layout;
-    PlayfulHoverMotion m_motion;
     SelectionLook m_look { this };
-    bool m_hovering { false };
-    QBoxLayout* m_iconSlot { nullptr };
-    QPointer<PlayfulHoverIcon> m_icon;
+    PlayfulHoverIcon* m_icon { nullptr };
     SymbolView* m_checkmark { nullptr };
     OptionName* m_name { nullptr };
     WrappingText* m_subtitle { nullptr };

@@ -96,6 +96,11 @@ QColor optionSubtitleColor(double selected)
     return mix(Palette::textTertiary(), Palette::textSecondary(), selected);
 }
 
+QColor optionIconColor(double selected)
+{
+    return mix(Palette::textSecondary(), lime(), selected);
+}
+
 }
 
 SettingsCard::SettingsCard(QWidget* parent)

@@ -46,6 +46,8 @@ void paintOptionBackground(QPainter& painter, const QRectF& rect, double cornerR
 QColor optionNameColor(double selected);
 // The subtitle under it: white 0.58 when selected, 0.40 otherwise.
 QColor optionSubtitleColor(double selected);
+// The hover icon of a preset or personality card: lime when selected, white 0.58 otherwise.
+QColor optionIconColor(double selected);
 
 }
 

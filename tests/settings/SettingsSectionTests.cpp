@@ -4,6 +4,8 @@
 #include "design/Environment.h"
 #include "design/GlassToggle.h"
 #include "design/ManualAnimationTime.h"
+#include "design/Palette.h"
+#include "design/PlayfulHoverIcon.h"
 #include "design/SymbolCatalog.h"
 #include "persistence/ModelContext.h"
 #include "persistence/StoredSettings.h"
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <vector>
 
 namespace {
@@ -132,17 +135,28 @@ double fillOpacity(QRgb pixel)
     return qGreen(pixel) / 255.0;
 }
 
-// The reddest of a lime mark's pixels as the shown window draws it: its fill alone when the mark is
-// not drawn.
-int markPeak(QWidget& window, QWidget* mark)
+// The highest value of one channel among a part's pixels as the shown window draws them.
+int channelPeak(QWidget& window, QWidget* part, int (*channel)(QRgb))
 {
-    const QImage image = window.grab(QRect(mark->mapTo(&window, QPoint()), mark->size())).toImage();
+    const QImage image = window.grab(QRect(part->mapTo(&window, QPoint()), part->size())).toImage();
     int peak = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
-            peak = std::max(peak, qRed(image.pixel(x, y)));
+            peak = std::max(peak, channel(image.pixel(x, y)));
     }
     return peak;
+}
+
+// The reddest of a lime mark's pixels: its fill alone when the mark is not drawn.
+int markPeak(QWidget& window, QWidget* mark)
+{
+    return channelPeak(window, mark, qRed);
+}
+
+// The bluest of a hover icon's pixels: lime and its fill have no blue, so only white puts blue there.
+int iconBluePeak(QWidget& window, QWidget* icon)
+{
+    return channelPeak(window, icon, qBlue);
 }
 
 // A text of an option in white at one opacity when plain and another when selected.
@@ -183,9 +197,32 @@ SymbolView* checkmark(OptionCard* card)
     return card->checkmark();
 }
 
+PlayfulHoverIcon* hoverIcon(SoundRow*)
+{
+    return nullptr;
+}
+
+PlayfulHoverIcon* hoverIcon(OptionCard* card)
+{
+    return card->icon();
+}
+
+// A card's hover icon colour a share of the way from white 0.58 (plain) to lime (selected), channel by
+// channel.
+void expectIconColor(PlayfulHoverIcon* icon, double look)
+{
+    const QColor plain = QColor::fromRgbF(1, 1, 1, 0.58);
+    const QColor selected = Palette::accent();
+    const QColor color = icon->foreground();
+    EXPECT_NEAR(color.redF(), plain.redF() + (selected.redF() - plain.redF()) * look, 0.002) << "icon red";
+    EXPECT_NEAR(color.greenF(), plain.greenF() + (selected.greenF() - plain.greenF()) * look, 0.002) << "icon green";
+    EXPECT_NEAR(color.blueF(), plain.blueF() + (selected.blueF() - plain.blueF()) * look, 0.002) << "icon blue";
+    EXPECT_NEAR(color.alphaF(), plain.alphaF() + (selected.alphaF() - plain.alphaF()) * look, 0.002) << "icon alpha";
+}
+
 // Moves the selection from losing to gaining with choose. Both options ease between their looks with
-// ease-out over 0.22 s: at half the time they show the curve's share of the way in their fill, texts
-// and check mark; under Reduce Motion they change at once.
+// ease-out over 0.22 s: at half the time they show the curve's share of the way in their fill, texts,
+// check mark and icon colour; under Reduce Motion they change at once.
 template<typename Option>
 void expectSelectionEases(MotionHost& host, Option* losing, Option* gaining, const std::function<void()>& choose)
 {
@@ -201,6 +238,12 @@ void expectSelectionEases(MotionHost& host, Option* losing, Option* gaining, con
     const int hiddenMark = marked ? markPeak(window, checkmark(gaining)) : 0;
     if (marked) {
         EXPECT_GT(shownMark, hiddenMark + 100);
+    }
+    // Each icon's blue as drawn before, half-way and after; the two cards draw different symbols.
+    std::map<Option*, std::vector<int>> iconBlues;
+    if (hoverIcon(losing)) {
+        for (Option* option : { losing, gaining })
+            iconBlues[option].push_back(iconBluePeak(window, hoverIcon(option)));
     }
 
     choose();
@@ -225,6 +268,10 @@ void expectSelectionEases(MotionHost& host, Option* losing, Option* gaining, con
                 EXPECT_GT(peak, hiddenMark) << "the check mark fades, not pops";
                 EXPECT_LT(peak, shownMark) << "the check mark fades, not pops";
             }
+            if (PlayfulHoverIcon* icon = hoverIcon(option)) {
+                expectIconColor(icon, look);
+                iconBlues[option].push_back(iconBluePeak(window, icon));
+            }
         }
         host.time.advance(SelectionLook::duration / 2);
     }
@@ -239,6 +286,18 @@ void expectSelectionEases(MotionHost& host, Option* losing, Option* gaining, con
             EXPECT_NEAR(text.color.alphaF(), selected ? text.selected : text.plain, 0.0005) << text.role;
         if (SymbolView* mark = checkmark(option)) {
             EXPECT_EQ(markPeak(window, mark), selected ? shownMark : hiddenMark);
+        }
+        if (PlayfulHoverIcon* icon = hoverIcon(option)) {
+            expectIconColor(icon, selected ? 1.0 : 0.0);
+            std::vector<int>& blues = iconBlues[option];
+            blues.push_back(iconBluePeak(window, icon));
+            const int white = selected ? blues.front() : blues.back();
+            const int lime = selected ? blues.back() : blues.front();
+            EXPECT_GT(white, lime + 100) << "white 0.58 plain, lime selected";
+            if (blues.size() == 3) {
+                EXPECT_GT(blues[1], lime + 10) << "the icon's colour eases, not switches";
+                EXPECT_LT(blues[1], white - 10) << "the icon's colour eases, not switches";
+            }
         }
     }
 }
