@@ -36,11 +36,13 @@ void AppDelegate::applicationDidFinishLaunching()
     if (m_previewHost)
         return;
     showCorruptStoreAlertIfNeeded();
+    if (m_launchCancelled)
+        return;
     if (m_appState)
         m_steps.setUpMenuBar(*m_appState);
 
     // Four tasks on later turns of the event loop, in this order; the first waits one more turn, so the
-    // other three get theirs before it.
+    // other three get theirs before it. A quit asked for meanwhile leaves those still to come undone.
     QPointer<AppDelegate> self(this);
     QMetaObject::invokeMethod(
         this,
@@ -48,6 +50,8 @@ void AppDelegate::applicationDidFinishLaunching()
             QMetaObject::invokeMethod(
                 self,
                 [self] {
+                    if (self->m_launchCancelled)
+                        return;
                     self->m_steps.startCrashReporting();
                     if (self->m_appState)
                         self->m_appState->performDeferredStartup();
@@ -56,11 +60,21 @@ void AppDelegate::applicationDidFinishLaunching()
         },
         Qt::QueuedConnection);
     QMetaObject::invokeMethod(
-        this, [self] { self->m_steps.registerNotificationCategories(); }, Qt::QueuedConnection);
+        this,
+        [self] {
+            if (!self->m_launchCancelled)
+                self->m_steps.registerNotificationCategories();
+        },
+        Qt::QueuedConnection);
     QMetaObject::invokeMethod(
-        this, [self] { self->m_steps.prewarmPanel(); }, Qt::QueuedConnection);
+        this,
+        [self] {
+            if (!self->m_launchCancelled)
+                self->m_steps.prewarmPanel();
+        },
+        Qt::QueuedConnection);
     m_scheduler.schedule(tourDelaySeconds, [self] {
-        if (self && self->m_appState && self->m_steps.shouldPresentTour())
+        if (self && !self->m_launchCancelled && self->m_appState && self->m_steps.shouldPresentTour())
             self->m_steps.presentTour(*self->m_appState);
     });
 }
@@ -89,6 +103,11 @@ void AppDelegate::applicationWillTerminate()
 {
     if (m_appState)
         m_appState->stopMonitoring();
+}
+
+void AppDelegate::cancelLaunch()
+{
+    m_launchCancelled = true;
 }
 
 void AppDelegate::openLink(const QUrl& url)

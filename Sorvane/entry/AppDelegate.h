@@ -35,6 +35,10 @@ public:
     // A second launch: hides stray windows and shows the popover unless the tour is up.
     bool applicationShouldHandleReopen();
     void applicationWillTerminate();
+    // A quit asked for before launch has finished (while the reset alert is up, say): the launch steps
+    // not yet taken are skipped, so the run ends without going on into its tray and start-up tasks.
+    void cancelLaunch();
+    bool isLaunchCancelled() const { return m_launchCancelled; }
     // A link handed to the running program: it is activated; only the support-success route does more.
     void openLink(const QUrl& url);
 
@@ -46,5 +50,6 @@ private:
     UserDefaults& m_defaults;
     DelayScheduler& m_scheduler;
     bool m_previewHost { false };
+    bool m_launchCancelled { false };
     QPointer<AppState> m_appState;
 };

@@ -20,13 +20,23 @@ public:
     // SIGTERM, SIGINT and SIGHUP quit like the tray menu's "Quit Sorvane".
     void follow(TerminationSignals& termination);
 
-    // Runs the event loop. Once it has ended, the windows still on screen are hidden, not closed, while
+    // Ends the run from any moment: the event loop when it runs, and a loop of a window's own (the
+    // launch alert) before it does. quitRequested() tells the launch to take no further step.
+    void request();
+    bool isRequested() const { return m_requested; }
+
+    // Runs the event loop, just long enough for the will-terminate step when the quit was asked for
+    // before it. Once it has ended, the windows still on screen are hidden, not closed, while
     // everything they show is still alive; their owners destroy them later.
     int exec();
+
+signals:
+    void quitRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QApplication& m_application;
+    bool m_requested { false };
 };

@@ -44,8 +44,10 @@ TerminationSignals::~TerminationSignals()
 {
     if (!m_notifier)
         return;
+    // Gone means the process is stopping: a second Ctrl-C or kill now would turn a completed stop into
+    // a death by signal, so they are ignored until it exits.
     for (int signalNumber : kSignals)
-        std::signal(signalNumber, SIG_DFL);
+        std::signal(signalNumber, SIG_IGN);
     m_notifier.reset();
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);

@@ -6,7 +6,8 @@
 class QSocketNotifier;
 
 // SIGTERM, SIGINT and SIGHUP brought into the event loop: the handler only writes the signal number
-// into a pipe, and the loop reads it and emits terminationRequested(). One instance per process.
+// into a pipe, and the loop reads it and emits terminationRequested(). One instance per process, for
+// as long as it runs: destroying it leaves the three signals ignored (the process is stopping).
 class TerminationSignals final : public QObject {
     Q_OBJECT
 public:

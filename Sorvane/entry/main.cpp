@@ -95,14 +95,20 @@ int main(int argc, char* argv[])
     const auto showSettings = [&services, &appState] { services.settings->show(appState); };
     QObject::connect(&instance, &SingleInstance::settingsRequested, &delegate, showSettings);
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+    // A termination signal or a session manager's quit can come while the reset alert is up.
+    QObject::connect(&quit, &ApplicationQuit::quitRequested, &delegate, [&delegate] { delegate.cancelLaunch(); });
+    if (quit.isRequested())
+        delegate.cancelLaunch();
 
     delegate.applicationWillFinishLaunching();
     delegate.applicationDidFinishLaunching();
-    if (request.settings)
-        QMetaObject::invokeMethod(&delegate, showSettings, Qt::QueuedConnection);
-    for (const QUrl& link : request.links)
-        QMetaObject::invokeMethod(
-            &delegate, [&delegate, link] { delegate.openLink(link); }, Qt::QueuedConnection);
+    if (!delegate.isLaunchCancelled()) {
+        if (request.settings)
+            QMetaObject::invokeMethod(&delegate, showSettings, Qt::QueuedConnection);
+        for (const QUrl& link : request.links)
+            QMetaObject::invokeMethod(
+                &delegate, [&delegate, link] { delegate.openLink(link); }, Qt::QueuedConnection);
+    }
 
     return quit.exec();
 }

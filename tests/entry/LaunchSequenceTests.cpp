@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +32,8 @@ public:
     {
         calls.push_back("alert");
         keyStoredWhileAlertShown = UserDefaults::standard().boolValue(AppDelegate::corruptStoreKey).has_value();
+        if (whileAlertIsUp)
+            whileAlertIsUp();
     }
     void setUpMenuBar(AppState&) override { calls.push_back("menu bar"); }
     void startCrashReporting() override
@@ -54,6 +57,7 @@ public:
     bool tourQualifies { false };
     bool tourVisible { false };
     std::optional<bool> keyStoredWhileAlertShown;
+    std::function<void()> whileAlertIsUp;
     int updaterStartsAtCrashReporting { -1 };
 
 private:
@@ -148,6 +152,39 @@ TEST_F(LaunchSequenceTest, ShowsTheResetAlertOnceAndOnlyWhenTheFlagIsTrue)
         if (c.alerts > 0) {
             EXPECT_EQ(steps.keyStoredWhileAlertShown, false);
         }
+    }
+}
+
+TEST_F(LaunchSequenceTest, AQuitDuringLaunchSkipsTheStepsStillToCome)
+{
+    struct Case {
+        const char* moment;
+        bool duringAlert;
+        Calls calls;
+    };
+    const Case cases[] = {
+        { "while the reset alert is up", true, { "font", "policy at launch", "alert" } },
+        { "before the loop's first turn", false, { "font", "policy at launch", "alert", "menu bar" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        RecordingLaunchSteps recording(rig);
+        ManualDelayScheduler delays;
+        AppDelegate launching(recording, UserDefaults::standard(), delays, false);
+        launching.setAppState(rig.state.get());
+        UserDefaults::standard().setBool(QString::fromLatin1(AppDelegate::corruptStoreKey), true);
+        if (c.duringAlert)
+            recording.whileAlertIsUp = [&launching] { launching.cancelLaunch(); };
+
+        launching.applicationWillFinishLaunching();
+        launching.applicationDidFinishLaunching();
+        if (!c.duringAlert)
+            launching.cancelLaunch();
+        recording.tourQualifies = true;
+        drainEvents();
+        delays.advance(AppDelegate::tourDelaySeconds);
+        EXPECT_EQ(recording.calls, c.calls);
+        EXPECT_EQ(rig.updater->startCount, 0) << "no deferred start-up";
     }
 }
 

@@ -7,15 +7,17 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QWidget>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <xcb/xcb.h>
 
 // The whole program under a private X server with a tray host: the icon is embedded, input injected
-// with xdotool opens a focus session, and a stop by signal records it.
+// with xdotool opens a focus session, and a stop by signal records it, whenever it comes.
 
 namespace {
 
@@ -47,6 +49,38 @@ std::vector<StoredSession> storedSessions()
     }
     sqlite3_close(db);
     return sessions;
+}
+
+// The answer of PRAGMA integrity_check on the store, "ok" when it is whole.
+QString storeIntegrity()
+{
+    QString answer;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(storePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
+// The windows of a process that are mapped on screen.
+QStringList visibleWindows(qint64 processId)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+            QString::number(processId) });
+    search.waitForFinished(5000);
+    return QString::fromLatin1(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QString signalName(int signalNumber)
+{
+    return QString::fromLatin1(sigabbrev_np(signalNumber));
 }
 
 std::optional<QByteArray> wmClass(XcbConnection& connection, xcb_window_t window)
@@ -108,6 +142,31 @@ protected:
         return isIconEmbeddedInTray(*m_connection, screen->root, false);
     }
 
+    // Puts a window that the desktop reports as the code editor, a work application, in front and types
+    // into it until the program has a focus session open in the store: a three-minute warm-up on the
+    // program's clock, which the caller makes run faster.
+    void openFocusSession(QWidget& editor)
+    {
+        editor.setWindowTitle(QStringLiteral("editor"));
+        editor.resize(300, 200);
+        const auto id = xcb_window_t(editor.winId());
+        const QByteArray editorClass("code\0Code\0", 10);
+        xcb_change_property(m_connection->get(), XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+            uint32_t(editorClass.size()), editorClass.constData());
+        xcb_flush(m_connection->get());
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        xdotool({ "windowactivate", "--sync", QString::number(editor.winId()) });
+        xdotool({ "mousemove", "--window", QString::number(editor.winId()), "20", "20" });
+        const bool opened = runUntil(
+            [&] {
+                xdotool({ "key", "a" });
+                return !storedSessions().empty();
+            },
+            90s);
+        ASSERT_TRUE(opened) << sorvane.standardError().toStdString();
+    }
+
     TempXdgDirs dirs;
     SorvaneProcess sorvane;
     std::unique_ptr<XcbConnection> m_connection;
@@ -120,34 +179,17 @@ private:
 
 TEST_F(SorvaneProcessTest, CountsInputIntoAFocusSessionAndRecordsItWhenStoppedBySignal)
 {
-    // Ten times as fast, so the three-minute warm-up of a session takes 18 s.
+    // Ten times as fast: the warm-up takes 18 s.
     sorvane.runFaster(10);
     sorvane.start();
     ASSERT_TRUE(sorvane.waitForStandardError(QStringLiteral("Sensing:"), 30s)) << sorvane.standardError().toStdString();
     EXPECT_TRUE(sorvane.standardError().contains(QStringLiteral("input XInput2")));
     ASSERT_TRUE(runUntil([this] { return iconEmbedded(); }, 20s)) << "the tray icon is not embedded";
 
-    // A window that the desktop reports as the code editor, a work application, in front.
     QWidget editor;
-    editor.setWindowTitle(QStringLiteral("editor"));
-    editor.resize(300, 200);
-    const auto id = xcb_window_t(editor.winId());
-    const QByteArray editorClass("code\0Code\0", 10);
-    xcb_change_property(m_connection->get(), XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-        uint32_t(editorClass.size()), editorClass.constData());
-    xcb_flush(m_connection->get());
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-    xdotool({ "windowactivate", "--sync", QString::number(editor.winId()) });
-    xdotool({ "mousemove", "--window", QString::number(editor.winId()), "20", "20" });
-
-    const bool opened = runUntil(
-        [&] {
-            xdotool({ "key", "a" });
-            return !storedSessions().empty();
-        },
-        90s);
-    ASSERT_TRUE(opened) << sorvane.standardError().toStdString();
+    openFocusSession(editor);
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(storedSessions().size(), 1u);
     EXPECT_EQ(storedSessions().front().bundleIdentifier, QStringLiteral("com.microsoft.VSCode"));
     EXPECT_FALSE(storedSessions().front().hasEnd);
@@ -194,4 +236,71 @@ TEST_F(SorvaneProcessTest, TheSettingsSwitchOpensTheSettingsWindow)
     sorvane.signal(SIGTERM);
     ASSERT_TRUE(sorvane.waitForExit(5s));
     EXPECT_EQ(sorvane.exitCode(), 0);
+}
+
+TEST_F(SorvaneProcessTest, ATerminationSignalWhileTheResetAlertIsUpEndsTheProgram)
+{
+    const QString folder = XdgPaths::dataHome() + QStringLiteral("/com.sorvane.app");
+    for (int signalNumber : { SIGTERM, SIGINT, SIGHUP }) {
+        SCOPED_TRACE(signalName(signalNumber).toStdString());
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        // A store file that cannot be opened: it is moved aside, a fresh store made and the alert shown.
+        QByteArray noise(65536, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        QFile store(storePath());
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+        ASSERT_EQ(store.write(noise), noise.size());
+        store.close();
+
+        sorvane.start();
+        // Before the tray is set up the alert is the program's one window.
+        ASSERT_TRUE(runUntil([this] { return !visibleWindows(sorvane.processId()).isEmpty(); }, 30s))
+            << "the alert did not show: " << sorvane.standardError().toStdString();
+        sorvane.signal(signalNumber);
+        ASSERT_TRUE(sorvane.waitForExit(2s)) << "still running 2 s after the signal, the alert up";
+        EXPECT_EQ(sorvane.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(sorvane.exitCode(), 0) << sorvane.standardError().toStdString();
+
+        const QStringList quarantined
+            = QDir(folder).entryList({ QStringLiteral("Sorvane.store.corrupt-*") }, QDir::Files);
+        ASSERT_EQ(quarantined.size(), 1) << quarantined.join(' ').toStdString();
+        QFile kept(folder + QLatin1Char('/') + quarantined.front());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), noise) << "the unopenable store is kept as it was";
+        EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+        EXPECT_TRUE(storedSessions().empty());
+    }
+}
+
+TEST_F(SorvaneProcessTest, ASecondSignalWhileStoppingLeavesTheStopClean)
+{
+    // The second signal comes from the program's own last steps, after main has returned and its
+    // handlers are gone: a preloaded library raises it from an exit handler.
+    const QString lateSignal = qEnvironmentVariable("SORVANE_LATE_SIGNAL_LIBRARY");
+    ASSERT_FALSE(lateSignal.isEmpty());
+    // Thirty times as fast: the warm-up takes 6 s.
+    sorvane.runFaster(30);
+    sorvane.preload(lateSignal);
+    for (int signalNumber : { SIGTERM, SIGINT, SIGHUP }) {
+        SCOPED_TRACE(signalName(signalNumber).toStdString());
+        ASSERT_TRUE(QDir(XdgPaths::dataHome() + QStringLiteral("/com.sorvane.app")).removeRecursively());
+        sorvane.environment().insert(QStringLiteral("SORVANE_TEST_LATE_SIGNAL"), QString::number(signalNumber));
+        sorvane.start();
+        ASSERT_TRUE(sorvane.waitForStandardError(QStringLiteral("Sensing:"), 30s))
+            << sorvane.standardError().toStdString();
+        QWidget editor;
+        openFocusSession(editor);
+        if (HasFatalFailure())
+            return;
+
+        sorvane.signal(signalNumber);
+        ASSERT_TRUE(sorvane.waitForExit(5s));
+        EXPECT_EQ(sorvane.exitStatus(), QProcess::NormalExit) << "ended by the second signal";
+        EXPECT_EQ(sorvane.exitCode(), 0) << sorvane.standardError().toStdString();
+        const std::vector<StoredSession> sessions = storedSessions();
+        ASSERT_FALSE(sessions.empty());
+        for (const StoredSession& session : sessions)
+            EXPECT_TRUE(session.hasEnd) << "a focus session was left open";
+    }
 }

@@ -35,8 +35,7 @@ void SorvaneProcess::runFaster(int factor, qint64 offsetSeconds)
 {
     // The library itself rather than the faketime wrapper, which would stand between the test and the
     // program's process id.
-    m_environment.insert(
-        QStringLiteral("LD_PRELOAD"), QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"));
+    preload(QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"));
     m_environment.insert(QStringLiteral("FAKETIME"), QStringLiteral("+%1 x%2").arg(offsetSeconds).arg(factor));
     // Under faked time fontconfig rebuilds its caches from the whole font tree whenever it starts,
     // which Qt does at exit when nothing drew text: one small font folder keeps that short.
@@ -46,6 +45,13 @@ void SorvaneProcess::runFaster(int factor, qint64 offsetSeconds)
             + m_fontconfig.path().toUtf8() + "</cachedir></fontconfig>\n");
         m_environment.insert(QStringLiteral("FONTCONFIG_FILE"), config.fileName());
     }
+}
+
+void SorvaneProcess::preload(const QString& library)
+{
+    const QString loaded = m_environment.value(QStringLiteral("LD_PRELOAD"));
+    m_environment.insert(
+        QStringLiteral("LD_PRELOAD"), loaded.isEmpty() ? library : loaded + QLatin1Char(':') + library);
 }
 
 void SorvaneProcess::start(const QStringList& arguments)

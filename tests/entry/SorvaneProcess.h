@@ -21,6 +21,8 @@ public:
     // Timers and wall-clock time run `factor` times as fast (libfaketime), starting `offsetSeconds` after
     // the real time. The offset must not be negative: it moves the monotonic clock too.
     void runFaster(int factor, qint64 offsetSeconds = 0);
+    // Loads the library into the program ahead of its own (LD_PRELOAD), after any loaded so far.
+    void preload(const QString& library);
     QProcessEnvironment& environment() { return m_environment; }
 
     void start(const QStringList& arguments = {});
