@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 
 AppDelegate::AppDelegate(
     LaunchSteps& steps, UserDefaults& defaults, DelayScheduler& scheduler, bool previewHost, QObject* parent)
@@ -44,35 +45,24 @@ void AppDelegate::applicationDidFinishLaunching()
     // Four tasks on later turns of the event loop, in this order; the first waits one more turn, so the
     // other three get theirs before it. A quit asked for meanwhile leaves those still to come undone.
     QPointer<AppDelegate> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            QMetaObject::invokeMethod(
-                self,
-                [self] {
-                    if (self->m_launchCancelled)
-                        return;
-                    self->m_steps.startCrashReporting();
-                    if (self->m_appState)
-                        self->m_appState->performDeferredStartup();
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (!self->m_launchCancelled)
-                self->m_steps.registerNotificationCategories();
-        },
-        Qt::QueuedConnection);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (!self->m_launchCancelled)
-                self->m_steps.prewarmPanel();
-        },
-        Qt::QueuedConnection);
+    const auto later = [self](std::function<void()> task) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, task = std::move(task)] {
+                if (!self->m_launchCancelled)
+                    task();
+            },
+            Qt::QueuedConnection);
+    };
+    later([self, later] {
+        later([self] {
+            self->m_steps.startCrashReporting();
+            if (self->m_appState)
+                self->m_appState->performDeferredStartup();
+        });
+    });
+    later([self] { self->m_steps.registerNotificationCategories(); });
+    later([self] { self->m_steps.prewarmPanel(); });
     m_scheduler.schedule(tourDelaySeconds, [self] {
         if (self && !self->m_launchCancelled && self->m_appState && self->m_steps.shouldPresentTour())
             self->m_steps.presentTour(*self->m_appState);

@@ -97,8 +97,6 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
     // A termination signal or a session manager's quit can come while the reset alert is up.
     QObject::connect(&quit, &ApplicationQuit::quitRequested, &delegate, [&delegate] { delegate.cancelLaunch(); });
-    if (quit.isRequested())
-        delegate.cancelLaunch();
 
     delegate.applicationWillFinishLaunching();
     delegate.applicationDidFinishLaunching();

@@ -31,7 +31,6 @@
 #include <QWidget>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <xcb/xcb.h>
 
 // One whole nudge in the real program: a private X server with a window manager and a tray host, a
@@ -72,28 +71,6 @@ void seedSettings()
     settings->criticalAlertSoundEnabled = false;
     context.insert(settings);
     ASSERT_TRUE(context.save());
-}
-
-// Rows of one query over a read-only connection of the test's own, each row as text columns.
-std::vector<QStringList> query(const char* sql)
-{
-    std::vector<QStringList> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(storePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 1000);
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                QStringList row;
-                for (int i = 0; i < sqlite3_column_count(statement); ++i)
-                    row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
-                rows.push_back(row);
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return rows;
 }
 
 // Where "Better" sits in the popover panel while the reflection card shows, measured on the same views
@@ -459,7 +436,7 @@ TEST_F(NudgeScenarioTest, AWholeNudgeFromInputToReflectionThenAFullScreenPromptA
     // 4. "Better" is stored.
     const QPoint better = popover->geometry.topLeft() + betterOffset;
     xdotool({ "mousemove", QString::number(better.x()), QString::number(better.y()), "click", "1" });
-    ASSERT_TRUE(runUntil([] { return !query("SELECT Z_PK FROM ZSTOREDREFLECTION").empty(); }, 10s))
+    ASSERT_TRUE(runUntil([] { return !storeQuery("SELECT Z_PK FROM ZSTOREDREFLECTION").empty(); }, 10s))
         << "no reflection stored";
     screenshot(QStringLiteral("04-after-reflection"));
 
@@ -502,17 +479,17 @@ TEST_F(NudgeScenarioTest, AWholeNudgeFromInputToReflectionThenAFullScreenPromptA
     EXPECT_EQ(sorvane.exitCode(), 0);
 
     // The store: the session, the break, the answer and the counters.
-    const auto sessions = query("SELECT ZENDEDAT IS NOT NULL FROM ZSTOREDFOCUSSESSION");
+    const auto sessions = storeQuery("SELECT ZENDEDAT IS NOT NULL FROM ZSTOREDFOCUSSESSION");
     ASSERT_FALSE(sessions.empty());
     for (const QStringList& session : sessions)
         EXPECT_EQ(session.front(), QStringLiteral("1")) << "a focus session was left open";
-    const auto breaks = query("SELECT ZTYPERAWVALUE, ZWASCOMPLETED FROM ZSTOREDRECOVERYSESSION");
+    const auto breaks = storeQuery("SELECT ZTYPERAWVALUE, ZWASCOMPLETED FROM ZSTOREDRECOVERYSESSION");
     ASSERT_EQ(breaks.size(), 1u);
     EXPECT_EQ(breaks.front(), (QStringList { QStringLiteral("stretch"), QStringLiteral("1") }));
-    const auto reflections = query("SELECT ZRECOVERYTYPERAWVALUE, ZOUTCOMERAWVALUE FROM ZSTOREDREFLECTION");
+    const auto reflections = storeQuery("SELECT ZRECOVERYTYPERAWVALUE, ZOUTCOMERAWVALUE FROM ZSTOREDREFLECTION");
     ASSERT_EQ(reflections.size(), 1u);
     EXPECT_EQ(reflections.front(), (QStringList { QStringLiteral("stretch"), QStringLiteral("better") }));
-    const auto metrics = query(
+    const auto metrics = storeQuery(
         "SELECT ZPROMPTSDELIVERED, ZPROMPTSACCEPTED, ZPROMPTSSNOOZED, ZRECOVERIESCOMPLETED FROM ZSTOREDMETRICS");
     ASSERT_EQ(metrics.size(), 1u);
     const int delivered = metrics.front()[0].toInt();
@@ -524,7 +501,7 @@ TEST_F(NudgeScenarioTest, AWholeNudgeFromInputToReflectionThenAFullScreenPromptA
     EXPECT_GE(putOff.size(), 2u);
     EXPECT_GE(snoozed, int(putOff.size()));
     EXPECT_GE(delivered, accepted + snoozed + 1);
-    EXPECT_FALSE(query("SELECT Z_PK FROM ZSTOREDPASSEDPROMPT WHERE ZLEVELRAWVALUE >= 3").empty())
+    EXPECT_FALSE(storeQuery("SELECT Z_PK FROM ZSTOREDPASSEDPROMPT WHERE ZLEVELRAWVALUE >= 3").empty())
         << "the closed full-screen prompt was not recorded as passed";
 }
 
@@ -543,13 +520,13 @@ TEST_F(NudgeScenarioTest, ATerminationSignalWhileTheFullScreenPromptIsUpEndsTheP
     EXPECT_EQ(sorvane.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(sorvane.exitCode(), 0) << sorvane.standardError().toStdString();
 
-    EXPECT_EQ(query("PRAGMA integrity_check"), (std::vector<QStringList> { { QStringLiteral("ok") } }));
-    const auto sessions = query("SELECT ZENDEDAT IS NOT NULL FROM ZSTOREDFOCUSSESSION");
+    EXPECT_EQ(storeQuery("PRAGMA integrity_check"), (std::vector<QStringList> { { QStringLiteral("ok") } }));
+    const auto sessions = storeQuery("SELECT ZENDEDAT IS NOT NULL FROM ZSTOREDFOCUSSESSION");
     ASSERT_FALSE(sessions.empty());
     for (const QStringList& session : sessions)
         EXPECT_EQ(session.front(), QStringLiteral("1")) << "a focus session was left open";
     // The prompt on screen at the signal was nobody's answer: nothing dismissed, nothing passed.
-    EXPECT_EQ(
-        query("SELECT ZPROMPTSDISMISSED FROM ZSTOREDMETRICS"), (std::vector<QStringList> { { QStringLiteral("0") } }));
-    EXPECT_TRUE(query("SELECT Z_PK FROM ZSTOREDPASSEDPROMPT").empty());
+    EXPECT_EQ(storeQuery("SELECT ZPROMPTSDISMISSED FROM ZSTOREDMETRICS"),
+        (std::vector<QStringList> { { QStringLiteral("0") } }));
+    EXPECT_TRUE(storeQuery("SELECT Z_PK FROM ZSTOREDPASSEDPROMPT").empty());
 }

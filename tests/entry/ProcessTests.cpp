@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <xcb/xcb.h>
 
 // The whole program under a private X server with a tray host: the icon is embedded, input injected
@@ -28,43 +27,14 @@ struct StoredSession {
     bool hasEnd { false };
 };
 
-// The focus sessions in the store, read over a connection of the test's own.
+// The focus sessions in the store.
 std::vector<StoredSession> storedSessions()
 {
     std::vector<StoredSession> sessions;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(storePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 1000);
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT ZAPPBUNDLEIDENTIFIER, ZENDEDAT IS NOT NULL FROM ZSTOREDFOCUSSESSION", -1,
-                &statement, nullptr)
-            == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                sessions.push_back(
-                    { QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))),
-                        sqlite3_column_int(statement, 1) != 0 });
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
+    for (const QStringList& row :
+        storeQuery("SELECT ZAPPBUNDLEIDENTIFIER, ZENDEDAT IS NOT NULL FROM ZSTOREDFOCUSSESSION"))
+        sessions.push_back({ row.at(0), row.at(1) == QLatin1String("1") });
     return sessions;
-}
-
-// The answer of PRAGMA integrity_check on the store, "ok" when it is whole.
-QString storeIntegrity()
-{
-    QString answer;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(storePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW)
-            answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return answer;
 }
 
 // The windows of a process that are mapped on screen.
@@ -268,7 +238,7 @@ TEST_F(SorvaneProcessTest, ATerminationSignalWhileTheResetAlertIsUpEndsTheProgra
         QFile kept(folder + QLatin1Char('/') + quarantined.front());
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), noise) << "the unopenable store is kept as it was";
-        EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+        EXPECT_EQ(storeQuery("PRAGMA integrity_check"), (std::vector<QStringList> { { QStringLiteral("ok") } }));
         EXPECT_TRUE(storedSessions().empty());
     }
 }

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 SorvaneProcess::SorvaneProcess()
     : m_environment(QProcessEnvironment::systemEnvironment())
@@ -111,6 +112,27 @@ void xdotool(const QStringList& arguments)
 QString storePath()
 {
     return XdgPaths::dataHome() + QStringLiteral("/com.sorvane.app/Sorvane.store");
+}
+
+std::vector<QStringList> storeQuery(const char* sql)
+{
+    std::vector<QStringList> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(storePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                QStringList row;
+                for (int i = 0; i < sqlite3_column_count(statement); ++i)
+                    row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+                rows.push_back(row);
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
 }
 
 void startTrayHost(QProcess& tray)

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The real Sorvane program (its path comes from SORVANE_BINARY) run as a child process with the
 // environment at construction, so its XDG folders are the caller's at that time. Waiting runs the caller's event loop,
@@ -54,5 +55,8 @@ bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds 
 void xdotool(const QStringList& arguments);
 // The store file of the XDG data folder of this moment.
 QString storePath();
+// The rows of one query on that store, over a read-only connection of the test's own, each row as text
+// columns; none when it cannot be read.
+std::vector<QStringList> storeQuery(const char* sql);
 // Starts trayer, an XEmbed tray host, as a strip at the top right of the screen.
 void startTrayHost(QProcess& tray);
